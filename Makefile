@@ -1,0 +1,55 @@
+# Entry points: run, test, app (deployment build), e2e-app (test-profile build), bench.
+SHELL := /bin/bash
+ROOT := $(abspath .)
+BUILD := $(ROOT)/build
+TEST_BUILD := $(BUILD)/test
+ASAN_BUILD := $(BUILD)/asan
+APP_BUILD := $(BUILD)/app
+TEST_DIST := $(TEST_BUILD)/dist
+APP_DIST := $(ROOT)/dist
+E2E_APP := $(TEST_BUILD)/src/calvorin-terrix
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: setup run test app e2e-app bench test-native test-ui test-window-e2e ui-test ui-app asan
+
+setup:
+	@scripts/setup
+
+ui-test: setup
+	TERRIX_PROFILE=test TERRIX_DIST=$(TEST_DIST) node_modules/.bin/vite build --logLevel warn
+
+ui-app: setup
+	TERRIX_PROFILE=deployment TERRIX_DIST=$(APP_DIST) node_modules/.bin/vite build --logLevel warn
+
+e2e-app: ui-test
+	cmake -S . -B $(TEST_BUILD) $(CMAKE_FLAGS) -DTERRIX_PROFILE=test -DTERRIX_DIST_DIR=$(TEST_DIST) >/dev/null
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	@echo "e2e app: $(E2E_APP)"
+
+app: ui-app
+	cmake -S . -B $(APP_BUILD) $(CMAKE_FLAGS) -DTERRIX_PROFILE=deployment -DTERRIX_DIST_DIR=$(APP_DIST) >/dev/null
+	cmake --build $(APP_BUILD) -j $(JOBS)
+	@echo "app: $(APP_BUILD)/src/calvorin-terrix"
+
+asan: ui-test
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DTERRIX_PROFILE=test -DTERRIX_SANITIZE=ON -DTERRIX_DIST_DIR=$(TEST_DIST) >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-native: e2e-app asan
+	ctest --test-dir $(ASAN_BUILD) -L unit --output-on-failure -j $(JOBS)
+	ctest --test-dir $(TEST_BUILD) -L unit --output-on-failure -j $(JOBS)
+
+test-ui: setup
+	node_modules/.bin/vitest run
+
+test-window-e2e: e2e-app
+	scripts/with-standins ctest --test-dir $(TEST_BUILD) -L 'window|e2e' --output-on-failure
+
+test: test-native test-ui test-window-e2e
+
+run: e2e-app
+	scripts/with-standins --seed $(E2E_APP)
+
+bench: e2e-app
+	scripts/bench
