@@ -1,0 +1,3 @@
+// Progress and review: the pages the route table mounts.
+export { ProgressPage } from "./ProgressPage";
+export { SessionDetailPage } from "./SessionDetailPage";
