@@ -1,5 +1,6 @@
 // @vitest-environment node
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
+import { useTimeZone } from "../test/timeZone";
 import {
   describeDrill,
   formatCount,
@@ -9,16 +10,7 @@ import {
   formatSessionLine,
 } from "./format";
 
-const previousZone = process.env.TZ;
-beforeAll(() => {
-  process.env.TZ = "America/New_York";
-  // A misspelt zone silently gives UTC; make sure the cases below really run in New York.
-  expect(Intl.DateTimeFormat().resolvedOptions().timeZone).toBe("America/New_York");
-  expect(Intl.DateTimeFormat().resolvedOptions().locale).toBe("en-US");
-});
-afterAll(() => {
-  process.env.TZ = previousZone;
-});
+useTimeZone("America/New_York");
 
 describe("formatDuration", () => {
   it.each([

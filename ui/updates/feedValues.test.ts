@@ -1,5 +1,6 @@
 // @vitest-environment node
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
+import { useTimeZone } from "../test/timeZone";
 import {
   displayText,
   feedItems,
@@ -10,15 +11,7 @@ import {
   requireList,
 } from "./feedValues";
 
-const previousZone = process.env.TZ;
-beforeAll(() => {
-  process.env.TZ = "UTC";
-  expect(Intl.DateTimeFormat().resolvedOptions().timeZone).toBe("UTC");
-  expect(Intl.DateTimeFormat().resolvedOptions().locale).toBe("en-US");
-});
-afterAll(() => {
-  process.env.TZ = previousZone;
-});
+useTimeZone("UTC");
 
 describe("requireList", () => {
   const item = { id: 1 };
