@@ -1,0 +1,200 @@
+// Invariants of generated drills over many seeds (fast-check prints a replayable seed).
+import fc from "fast-check";
+import { describe, expect, it } from "vitest";
+import type { CustomPracticeSettings, PracticeSettings } from "../../store";
+import { FORMULAS, ROWS_BY_DIGITS } from "../options";
+import { buildPracticeQuestions, type PracticeQuestions } from "./build";
+import { DIRECT_MOVES, digitAt, formulaSigns, friendsTable } from "./moves";
+import { FLASH_CONSTRUCTION_PLAN, FLASH_FOUNDATION_PLAN, listeningPlanFor, type FormulaSpec } from "./plans";
+import { generateQuestion } from "./questions";
+import { seededRandom } from "./random";
+
+interface Block {
+  digits: number;
+  rows: number;
+  round: number;
+  formulas: readonly FormulaSpec[];
+}
+
+// The (digits, row count, round, formulas) of each block of numQuestions questions.
+function expectedBlocks(settings: PracticeSettings): Block[] {
+  if (settings.mode === "Custom") {
+    const formulas = [{ formula: settings.formula, subtraction: settings.subtraction }];
+    return settings.rows.map((rows) => ({ digits: settings.digits, rows, round: 1, formulas }));
+  }
+  const listening = settings.practiceType === "Listening";
+  const plan = listening
+    ? listeningPlanFor(settings.level)
+    : settings.level === "Foundation"
+      ? FLASH_FOUNDATION_PLAN
+      : FLASH_CONSTRUCTION_PLAN;
+  return plan.flatMap((round, index) =>
+    round.exercises.flatMap((exercise) =>
+      exercise.rows.map((rows) => ({
+        digits: exercise.digits,
+        rows,
+        round: index + 1,
+        formulas: listening ? (round.formulas ?? []) : [{ formula: "All", subtraction: false }],
+      })),
+    ),
+  );
+}
+
+const digitsOf = (n: number, d: number) => Array.from({ length: d }, (_, p) => digitAt(n, 10 ** p));
+
+// Checks one question against the properties that hold for every question of its block.
+function checkQuestion(question: number[], block: Block) {
+  const { digits, formulas } = block;
+  expect(question).toHaveLength(block.rows); // P3
+  for (const x of question) {
+    expect(Math.abs(x)).toBeGreaterThanOrEqual(10 ** (digits - 1));
+    expect(Math.abs(x)).toBeLessThanOrEqual(10 ** digits - 1);
+  }
+  let total = 0;
+  for (const x of question) {
+    total += x;
+    expect(total).toBeGreaterThanOrEqual(0); // P4
+  }
+  const lone = formulas.length === 1 ? formulas[0].formula : null;
+  if (lone === "All") {
+    if (!formulas[0].subtraction) expect(question.every((x) => x > 0)).toBe(true); // P9
+    return;
+  }
+  const active = formulas.filter((f) => f.formula !== "None");
+  let friendsRows = 0;
+  total = 0;
+  question.forEach((x, row) => {
+    const sign = Math.sign(x);
+    const places = digitsOf(x, digits);
+    expect(places.every((digit) => digit >= 1 && digit <= 9)).toBe(true); // P5
+    const owners = new Set<FormulaSpec>();
+    places.forEach((digit, p) => {
+      const rod = digitAt(total, 10 ** p);
+      const move = sign * digit;
+      if (DIRECT_MOVES[rod].includes(move)) return;
+      const owner = active.filter((f) => friendsTable(f.formula)![rod].includes(move));
+      expect(owner.length, `row ${row} place ${p}: ${move} on rod ${rod}`).toBeGreaterThan(0); // P6
+      owners.add(owner[0]);
+    });
+    if (owners.size > 0) {
+      expect(row).toBeGreaterThan(0); // P7
+      const formulaNames = new Set([...owners].map((f) => f.formula));
+      expect(formulaNames.size).toBe(1);
+      const spec = [...owners][0];
+      expect(formulaSigns(spec.formula, spec.subtraction)).toContain(sign); // P7, P10
+      friendsRows += 1;
+    }
+    total += x;
+    if (lone === "None" || lone === "Small Friends") expect(total).toBeLessThanOrEqual(10 ** digits - 1); // P8
+  });
+  if (active.length > 0) expect(friendsRows).toBeGreaterThan(0); // P7
+}
+
+function checkDrill(settings: PracticeSettings, result: PracticeQuestions) {
+  const blocks = expectedBlocks(settings);
+  const n = settings.numQuestions;
+  expect(result.questions).toHaveLength(blocks.length * n); // P1
+  expect(result.rounds).toHaveLength(result.questions.length);
+  blocks.forEach((block, k) => {
+    for (let j = 0; j < n; j += 1) {
+      expect(result.rounds[k * n + j]).toBe(block.round); // P2
+      checkQuestion(result.questions[k * n + j], block);
+    }
+  });
+}
+
+const customArb = fc.integer({ min: 1, max: 5 }).chain((digits) =>
+  fc.record({
+    mode: fc.constant("Custom" as const),
+    practiceType: fc.constantFrom("Listening" as const, "Flash" as const),
+    digits: fc.constant(digits),
+    rows: fc.shuffledSubarray(ROWS_BY_DIGITS[digits], { minLength: 1 }),
+    formula: fc.constantFrom(...FORMULAS),
+    subtraction: fc.boolean(),
+    numQuestions: fc.integer({ min: 1, max: 2 }),
+    speed: fc.constant("Normal" as const),
+  }),
+) as fc.Arbitrary<CustomPracticeSettings>;
+
+const structuredArb = fc
+  .constantFrom(
+    ["Listening", "Prefoundation"],
+    ["Listening", "Foundation"],
+    ["Listening", "Construction"],
+    ["Flash", "Foundation"],
+    ["Flash", "Construction"],
+  )
+  .map(
+    ([practiceType, level]) =>
+      ({ mode: "Structured", level, practiceType, numQuestions: 1, speed: "Normal" }) as PracticeSettings,
+  );
+
+const seedArb = fc.integer({ min: 0, max: 2 ** 31 - 1 });
+
+// Mixed Friends may run out of attempts (always with one digit); nothing else may throw.
+function buildOrRefuse(settings: PracticeSettings, seed: number): PracticeQuestions | null {
+  const mixed = settings.mode === "Custom" && settings.formula === "Mixed Friends";
+  try {
+    const result = buildPracticeQuestions(settings, seededRandom(seed));
+    expect(mixed && settings.digits === 1, "one-digit Mixed Friends must be refused").toBe(false);
+    return result;
+  } catch (error) {
+    expect(mixed, String(error)).toBe(true);
+    expect(error).toEqual(new Error("Unable to generate question"));
+    return null;
+  }
+}
+
+describe("generated drills", () => {
+  it("Custom drills keep every invariant (P1 to P10)", () => {
+    fc.assert(
+      fc.property(customArb, seedArb, (settings, seed) => {
+        const result = buildOrRefuse(settings, seed);
+        if (result) checkDrill(settings, result);
+      }),
+      { numRuns: 300 },
+    );
+  });
+
+  it("Structured drills keep every invariant (P1 to P10)", () => {
+    fc.assert(
+      fc.property(structuredArb, seedArb, (settings, seed) => {
+        checkDrill(settings, buildOrRefuse(settings, seed)!);
+      }),
+      { numRuns: 40 },
+    );
+  });
+
+  it("the same seed gives the same drill (P12)", () => {
+    fc.assert(
+      fc.property(fc.oneof(customArb, structuredArb), seedArb, (settings, seed) => {
+        expect(buildOrRefuse(settings, seed)).toEqual(buildOrRefuse(settings, seed));
+      }),
+      { numRuns: 50 },
+    );
+  });
+
+  it("a question's reported answer is the sum of its numbers (P11)", () => {
+    const formulaArb = fc
+      .constantFrom(...FORMULAS)
+      .chain((formula) => fc.record({ formula: fc.constant(formula), subtraction: fc.boolean() }));
+    fc.assert(
+      fc.property(
+        fc.integer({ min: 2, max: 5 }),
+        fc.integer({ min: 3, max: 9 }),
+        formulaArb,
+        seedArb,
+        (d, n, spec, seed) => {
+          let question = null;
+          try {
+            question = generateQuestion(d, n, [spec], seededRandom(seed));
+          } catch (error) {
+            expect(spec.formula, String(error)).toBe("Mixed Friends");
+          }
+          if (question) expect(question.answer).toBe(question.numbers.reduce((a, b) => a + b, 0));
+        },
+      ),
+      { numRuns: 200 },
+    );
+  });
+});
