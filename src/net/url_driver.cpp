@@ -1,0 +1,42 @@
+// Reads URL inputs (one JSON string per line) and prints our parse of each as one JSON
+// line, for the differential test against the page engine's URL parser (url_oracle.mjs).
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "net/url.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: url_driver <corpus>\n";
+    return 2;
+  }
+  std::ifstream corpus(argv[1]);
+  std::string line;
+  while (std::getline(corpus, line)) {
+    if (line.empty()) continue;
+    auto input = nlohmann::json::parse(line).get<std::string>();
+    auto url = terrix::net::parse_url(input);
+    nlohmann::json out = {{"input", input}, {"ok", url.ok()}};
+    if (url) {
+      std::string port = url->port() ? std::to_string(*url->port()) : "";
+      out["href"] = url->href();
+      out["protocol"] = url->scheme() + ":";
+      out["username"] = url->username();
+      out["password"] = url->password();
+      out["hostname"] = url->host();
+      out["host"] = url->host() + (port.empty() ? "" : ":" + port);
+      out["port"] = port;
+      out["pathname"] = url->pathname();
+      out["search"] = url->search();
+      out["hash"] = url->hash();
+      out["origin"] = url->origin();
+    } else if (url.error().empty()) {
+      out["reason"] = "(empty)";
+    }
+    std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  }
+  return 0;
+}
