@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import { useTimeZone } from "../test/timeZone";
+import { runInTimeZone } from "../test/timeZone";
 import {
   describeDrill,
   formatCount,
@@ -10,7 +10,7 @@ import {
   formatSessionLine,
 } from "./format";
 
-useTimeZone("America/New_York");
+runInTimeZone("America/New_York");
 
 describe("formatDuration", () => {
   it.each([

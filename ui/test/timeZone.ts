@@ -2,7 +2,7 @@
 // the zone (and the en-US locale the expected texts are written in) is checked first.
 import { afterAll, beforeAll, expect } from "vitest";
 
-export function useTimeZone(zone: string): void {
+export function runInTimeZone(zone: string): void {
   const previous = process.env.TZ;
   beforeAll(() => {
     process.env.TZ = zone;

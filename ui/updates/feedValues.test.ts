@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import { useTimeZone } from "../test/timeZone";
+import { runInTimeZone } from "../test/timeZone";
 import {
   displayText,
   feedItems,
@@ -11,7 +11,7 @@ import {
   requireList,
 } from "./feedValues";
 
-useTimeZone("UTC");
+runInTimeZone("UTC");
 
 describe("requireList", () => {
   const item = { id: 1 };
