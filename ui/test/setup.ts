@@ -1,5 +1,7 @@
 // Test setup shared by every UI test: DOM matchers and the browser parts jsdom lacks.
 import "@testing-library/jest-dom/vitest";
+import { readFileSync } from "node:fs";
+import { resolve } from "node:path";
 import { cleanup } from "@testing-library/react";
 import { afterEach } from "vitest";
 
@@ -26,3 +28,8 @@ if (typeof window !== "undefined") {
       dispatchEvent: () => false,
     }) as MediaQueryList;
 }
+
+// The SQLite engine's wasm, as the bootstrap pre-loads it in the application.
+globalThis.__sqlWasmBinary = new Uint8Array(
+  readFileSync(resolve(import.meta.dirname, "../../node_modules/sql.js/dist/sql-wasm.wasm")),
+);

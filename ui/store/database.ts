@@ -1,0 +1,47 @@
+// The accessor every part of the store goes through: opens the database on first use (read the
+// stored image, set an unreadable value aside, migrate) and shares that one open among callers.
+import { decodeImage } from "./imageCodec";
+import { readStoredImage, setAsideUnreadable } from "./imageStorage";
+import { LocalDatabase } from "./localDatabase";
+import { migrate } from "./migrations";
+import { loadSqlModule } from "./sqlEngine";
+
+let handle: LocalDatabase | null = null;
+let opening: Promise<LocalDatabase> | null = null;
+
+async function openDatabase(): Promise<LocalDatabase> {
+  const engine = await loadSqlModule();
+  const stored = readStoredImage();
+  let image: Uint8Array | null = null;
+  if (stored) {
+    image = decodeImage(stored);
+    if (!image) setAsideUnreadable(stored);
+  }
+  const db = new LocalDatabase(engine, image);
+  // Reading the version first makes a non-database image fail with the engine's own message
+  // before anything is saved over it.
+  await migrate(db);
+  return db;
+}
+
+export function getDatabase(): Promise<LocalDatabase> {
+  if (handle) return Promise.resolve(handle);
+  opening ??= openDatabase().then(
+    (db) => {
+      handle = db;
+      opening = null;
+      return db;
+    },
+    (error: unknown) => {
+      opening = null;
+      throw error;
+    },
+  );
+  return opening;
+}
+
+// Test seam: forget the handle so that the next getDatabase opens from storage again.
+export function resetDatabaseForTests(): void {
+  handle = null;
+  opening = null;
+}

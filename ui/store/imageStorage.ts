@@ -1,0 +1,72 @@
+// Where the database image is kept: one value under "terrix-desktop-db" in the window's local
+// storage (replaceable in tests), the set-aside key for an unreadable value, and the one error
+// type every failed save comes out as.
+
+export const DB_STORAGE_KEY = "terrix-desktop-db";
+export const UNREADABLE_KEY = `${DB_STORAGE_KEY}.unreadable`;
+
+const FULL_MESSAGE =
+  "the practice history has filled the 5 MiB of local storage; delete old sessions on the Progress page to make room";
+
+// A save the storage refused. `message` reads well after "This session could not be saved: ".
+export class PersistError extends Error {
+  readonly storageFull: boolean;
+
+  constructor(cause: unknown) {
+    const storageFull = isQuotaExceeded(cause);
+    super(storageFull ? FULL_MESSAGE : describe(cause), { cause });
+    this.name = "PersistError";
+    this.storageFull = storageFull;
+  }
+}
+
+export function isQuotaExceeded(error: unknown): boolean {
+  return error instanceof DOMException && (error.name === "QuotaExceededError" || error.code === 22);
+}
+
+function describe(error: unknown): string {
+  if (error instanceof Error) return error.message || error.name;
+  return String(error);
+}
+
+let injected: Storage | null = null;
+
+export function setImageStorage(storage: Storage | null): void {
+  injected = storage;
+}
+
+function storage(): Storage {
+  return injected ?? globalThis.localStorage;
+}
+
+export function readStoredImage(): string | null {
+  return storage().getItem(DB_STORAGE_KEY);
+}
+
+// Throws what the storage throws; the caller decides about retry and rollback.
+export function writeStoredImage(text: string): void {
+  storage().setItem(DB_STORAGE_KEY, text);
+}
+
+// Keeps an unreadable value under UNREADABLE_KEY (replacing an older one) so that a new database
+// can start without losing it. It is copied while there is room for both; on a full storage it is
+// moved instead, and when even the move is refused it goes back under the main key.
+export function setAsideUnreadable(text: string): void {
+  const store = storage();
+  try {
+    store.setItem(UNREADABLE_KEY, text);
+  } catch (error) {
+    if (!isQuotaExceeded(error)) throw new PersistError(error);
+    store.removeItem(DB_STORAGE_KEY);
+    try {
+      store.setItem(UNREADABLE_KEY, text);
+    } catch (again) {
+      store.setItem(DB_STORAGE_KEY, text);
+      throw new PersistError(again);
+    }
+  }
+  store.removeItem(DB_STORAGE_KEY);
+  console.error(
+    `[Store] The stored practice database could not be read; it was kept under "${UNREADABLE_KEY}" and a new database was started.`,
+  );
+}
