@@ -1,0 +1,54 @@
+#include "net/url.h"
+
+#include <gtest/gtest.h>
+
+namespace terrix::net {
+namespace {
+
+TEST(Url, FailureReasons) {
+  for (const char* input : {"/posts", "", "api.b.test/x", "  ", "1http://h/"}) {
+    auto url = parse_url(input);
+    ASSERT_FALSE(url.ok()) << input;
+    EXPECT_EQ(url.error(), "relative URL without a base") << input;
+  }
+  for (const char* input : {"https://h:99999/", "https://[", "https://a b/", "https://xn--a.com/", "https://1.2.3.4.5/", "https://u@/"}) {
+    auto url = parse_url(input);
+    ASSERT_FALSE(url.ok()) << input;
+    EXPECT_FALSE(url.error().empty()) << input;
+  }
+}
+
+TEST(Url, PortsAndOrigins) {
+  struct Case {
+    const char* input;
+    std::optional<std::uint16_t> port, effective;
+    const char* host;
+    const char* origin;
+  };
+  const Case cases[] = {
+      {"https://API.B.TEST:443/x", std::nullopt, 443, "api.b.test", "https://api.b.test"},
+      {"https://h:8443/", 8443, 8443, "h", "https://h:8443"},
+      {"http://h/", std::nullopt, 80, "h", "http://h"},
+      {"ws://h:80/", std::nullopt, 80, "h", "ws://h"},
+      {"ftp://h/", std::nullopt, 21, "h", "ftp://h"},
+      {"sc://h:7/", 7, 7, "h", "null"},
+      {"mailto:x@h", std::nullopt, std::nullopt, "", "null"},
+      {"file:///x", std::nullopt, std::nullopt, "", "null"},
+      {"https://[::1]:443/", std::nullopt, 443, "[::1]", "https://[::1]"},
+  };
+  for (const auto& c : cases) {
+    auto url = parse_url(c.input);
+    ASSERT_TRUE(url.ok()) << c.input;
+    EXPECT_EQ(url->port(), c.port) << c.input;
+    EXPECT_EQ(url->effective_port(), c.effective) << c.input;
+    EXPECT_EQ(url->host(), c.host) << c.input;
+    EXPECT_EQ(url->origin(), c.origin) << c.input;
+  }
+}
+
+// The bidi rule of IDNA applies to every label; the page engine's URL (Node 20) does
+// not apply it, so this case stays out of the differential corpus.
+TEST(Url, MixedDirectionLabelIsRefused) { EXPECT_FALSE(parse_url("https://a\u0627.com/").ok()); }
+
+}  // namespace
+}  // namespace terrix::net
