@@ -108,7 +108,7 @@ const customArb = fc.integer({ min: 1, max: 5 }).chain((digits) =>
     mode: fc.constant("Custom" as const),
     practiceType: fc.constantFrom("Listening" as const, "Flash" as const),
     digits: fc.constant(digits),
-    rows: fc.shuffledSubarray(ROWS_BY_DIGITS[digits], { minLength: 1 }),
+    rows: fc.shuffledSubarray([...ROWS_BY_DIGITS[digits]], { minLength: 1 }),
     formula: fc.constantFrom(...FORMULAS),
     subtraction: fc.boolean(),
     numQuestions: fc.integer({ min: 1, max: 2 }),
