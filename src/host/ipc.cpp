@@ -36,6 +36,7 @@ void Responder::reject(std::string error) {
   state_->answer(Reply{false, nlohmann::json(std::move(error))});
 }
 
-bool Responder::answered() const { return state_->answered.load(); }
+// A moved-from Responder has handed its call on, so it counts as answered here.
+bool Responder::answered() const { return !state_ || state_->answered.load(); }
 
 }  // namespace terrix::host

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "host/dirs.h"
@@ -27,6 +28,13 @@ class PluginContext {
   virtual Events& events() = 0;
   // A plug-in registered and initialised earlier, or nullptr.
   virtual Plugin* find(std::string_view name) const = 0;
+
+  // The allow scope the capability gives this plug-in's commands (URL patterns such
+  // as "https://host/**"); empty when it gives none.
+  virtual std::vector<std::string> allow_scope(std::string_view plugin) const {
+    (void)plugin;
+    return {};
+  }
 
   template <typename T>
   T* find_as(std::string_view name) const {

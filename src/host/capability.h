@@ -1,0 +1,38 @@
+// The window capability, checked on every plug-in call: the compiled-in command
+// table for the window labels it names, for the application's own pages only.
+// Own commands (no "plugin:" prefix) never come here.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "host/context.h"
+
+namespace terrix::host {
+
+struct PluginCommand {
+  std::string plugin;
+  std::string command;
+};
+
+// "plugin:log|log" -> {log, log}; nullopt for an own command or a malformed name.
+std::optional<PluginCommand> parse_plugin_command(std::string_view name);
+
+class CapabilityCheck {
+ public:
+  explicit CapabilityCheck(const Capability& capability);
+
+  // app_page: the calling document is one of the application's own pages.
+  Result<void> check(std::string_view window_label, bool app_page, const PluginCommand& call) const;
+
+  std::size_t size() const { return commands_.size(); }
+
+ private:
+  std::set<std::string, std::less<>> windows_;
+  std::set<std::string, std::less<>> commands_;
+};
+
+}  // namespace terrix::host
