@@ -24,8 +24,11 @@ export function isQuotaExceeded(error: unknown): boolean {
   return error instanceof DOMException && (error.name === "QuotaExceededError" || error.code === 22);
 }
 
+// DOMException is not an Error subclass everywhere, so read its fields directly.
 function describe(error: unknown): string {
-  if (error instanceof Error) return error.message || error.name;
+  const { message, name } = (error ?? {}) as { message?: unknown; name?: unknown };
+  if (typeof message === "string" && message) return message;
+  if (typeof name === "string" && name) return name;
   return String(error);
 }
 

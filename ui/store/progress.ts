@@ -4,15 +4,8 @@ import { DAY_MS, lastLocalDays, localDayKey, localDayLabel } from "./calendar";
 import { getDatabase } from "./database";
 import type { SqlParam, SqlRow } from "./localDatabase";
 import { percentOf } from "./percent";
-import type {
-  ActivityDay,
-  PracticeSettings,
-  PracticeType,
-  PracticeTypeTotals,
-  ProgressData,
-  ProgressRange,
-  SessionSummary,
-} from "./types";
+import { mapSummaryRow } from "./sessions";
+import type { ActivityDay, PracticeType, PracticeTypeTotals, ProgressData, ProgressRange } from "./types";
 
 const PRACTICE_TYPES: PracticeType[] = ["Listening", "Flash"];
 
@@ -120,20 +113,4 @@ function typeTotals(practiceType: PracticeType, rows: SqlRow[]): PracticeTypeTot
   const answered = Number(row.answered ?? 0);
   const correct = Number(row.correct ?? 0);
   return { practiceType, sessions: Number(row.sessions), answered, correct, accuracy: percentOf(correct, answered) };
-}
-
-function mapSummaryRow(row: SqlRow): SessionSummary {
-  return {
-    id: Number(row.id),
-    finishedAt: Number(row.finished_at),
-    practiceType: row.practice_type as SessionSummary["practiceType"],
-    mode: row.mode as SessionSummary["mode"],
-    level: row.level as SessionSummary["level"],
-    total: Number(row.total),
-    answered: Number(row.answered),
-    correct: Number(row.correct),
-    accuracy: Number(row.accuracy),
-    endedEarly: row.ended_early === 1,
-    settings: JSON.parse(String(row.settings_json)) as PracticeSettings,
-  };
 }

@@ -3,7 +3,7 @@
 import { getDatabase } from "./database";
 import type { SqlParam, SqlRow } from "./localDatabase";
 import { percentOf } from "./percent";
-import type { PracticeSettings, SavedAnswer, SavedSession, SessionResult } from "./types";
+import type { PracticeSettings, SavedAnswer, SavedSession, SessionResult, SessionSummary } from "./types";
 
 const INSERT_SESSION = [
   "INSERT INTO practice_sessions",
@@ -107,25 +107,32 @@ export async function deleteSession(id: number): Promise<void> {
   );
 }
 
-export function mapSessionRow(row: SqlRow, answers: SqlRow[]): SavedSession {
+// The fields a session row shares with the progress history's summaries.
+export function mapSummaryRow(row: SqlRow): SessionSummary {
   return {
     id: Number(row.id),
-    startedAt: Number(row.started_at),
     finishedAt: Number(row.finished_at),
-    durationMs: Number(row.duration_ms),
-    practiceType: row.practice_type as SavedSession["practiceType"],
-    mode: row.mode as SavedSession["mode"],
-    level: row.level as SavedSession["level"],
-    speed: row.speed as SavedSession["speed"],
-    numQuestions: Number(row.num_questions),
+    practiceType: row.practice_type as SessionSummary["practiceType"],
+    mode: row.mode as SessionSummary["mode"],
+    level: row.level as SessionSummary["level"],
     total: Number(row.total),
     answered: Number(row.answered),
     correct: Number(row.correct),
-    missed: Number(row.missed),
-    remaining: Number(row.remaining),
     accuracy: Number(row.accuracy),
     endedEarly: row.ended_early === 1,
     settings: JSON.parse(String(row.settings_json)) as PracticeSettings,
+  };
+}
+
+export function mapSessionRow(row: SqlRow, answers: SqlRow[]): SavedSession {
+  return {
+    ...mapSummaryRow(row),
+    startedAt: Number(row.started_at),
+    durationMs: Number(row.duration_ms),
+    speed: row.speed as SavedSession["speed"],
+    numQuestions: Number(row.num_questions),
+    missed: Number(row.missed),
+    remaining: Number(row.remaining),
     answers: answers.map(mapAnswerRow),
   };
 }
