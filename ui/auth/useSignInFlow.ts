@@ -2,7 +2,7 @@
 // activation with automatic choice of a sole organisation, and recovery from a stale
 // session. Every step ends as a message on the form; none of them rejects.
 import { useAuth, useClerk, useSignIn } from "@clerk/react";
-import { useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useLayoutEffect, useRef, useState } from "react";
 import { clearSignInState } from "./clearSignInState";
 import { getOptionalSignInErrorMessage, getSignInErrorMessage, isSessionExistsError, needsSecondFactor } from "./signInErrors";
 
@@ -36,14 +36,18 @@ export function useSignInFlow() {
   const signedInRef = useLatest(Boolean(isSignedIn));
   const clerkRef = useLatest<ClerkInstance>(clerk);
 
-  useEffect(() => {
-    if (isSignedIn) return;
-    setIdentifier("");
-    setPassword("");
-    setVerificationCode("");
-    setPendingVerification(false);
-    setErrorMessage(null);
-  }, [isSignedIn]);
+  // A sign-out while the form is shown empties it (the first showing starts empty).
+  const [shownSignedIn, setShownSignedIn] = useState(isSignedIn);
+  if (shownSignedIn !== isSignedIn) {
+    setShownSignedIn(isSignedIn);
+    if (!isSignedIn) {
+      setIdentifier("");
+      setPassword("");
+      setVerificationCode("");
+      setPendingVerification(false);
+      setErrorMessage(null);
+    }
+  }
 
   const handleStaleSession = async () => {
     // A session with a pending task counts as signed out, so it is dropped as well:
