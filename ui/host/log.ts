@@ -1,0 +1,49 @@
+// Native log lines from the UI through "plugin:log|log": one function per level,
+// each sending the caller's position (function@file:line:column) taken from the
+// stack, with the logger's own frames skipped. Returns the command's promise.
+import { invoke } from "./invoke";
+
+export const LogLevel = { Trace: 1, Debug: 2, Info: 3, Warn: 4, Error: 5 } as const;
+export type LogLevel = (typeof LogLevel)[keyof typeof LogLevel];
+
+export const ANONYMOUS_FUNCTION = "<anonymous>";
+
+// V8: "    at fn (url:line:col)" or "    at url:line:col".
+const V8_FRAME = /^\s*at\s+(?:(.+?)\s+\((.+):(\d+):(\d+)\)|(.+):(\d+):(\d+))\s*$/;
+// JSC and SpiderMonkey: "fn@url:line:col" (fn may be empty).
+const JSC_FRAME = /^(.*?)@(.+):(\d+):(\d+)$/;
+
+function parseFrame(line: string): string | undefined {
+  const v8 = V8_FRAME.exec(line);
+  if (v8) {
+    const [, fn, file, row, col, bareFile, bareRow, bareCol] = v8;
+    if (file) return `${fn.replace(/^async\s+/, "") || ANONYMOUS_FUNCTION}@${file}:${row}:${col}`;
+    return `${ANONYMOUS_FUNCTION}@${bareFile}:${bareRow}:${bareCol}`;
+  }
+  const jsc = JSC_FRAME.exec(line.trim());
+  if (jsc) return `${jsc[1] || ANONYMOUS_FUNCTION}@${jsc[2]}:${jsc[3]}:${jsc[4]}`;
+  return undefined;
+}
+
+// The position of the frame `skip` frames below the top of a stack text.
+export function stackLocation(stack: string, skip: number): string {
+  const frames = stack
+    .split("\n")
+    .map(parseFrame)
+    .filter((frame): frame is string => frame !== undefined);
+  return frames[skip] ?? `${ANONYMOUS_FUNCTION}@unknown:0:0`;
+}
+
+// Frames of this module above the caller: write() and the level function.
+const OWN_FRAMES = 2;
+
+function write(level: LogLevel, message: string): Promise<void> {
+  const location = stackLocation(new Error().stack ?? "", OWN_FRAMES);
+  return invoke<void>("plugin:log|log", { level, message, location });
+}
+
+export const trace = (message: string) => write(LogLevel.Trace, message);
+export const debug = (message: string) => write(LogLevel.Debug, message);
+export const info = (message: string) => write(LogLevel.Info, message);
+export const warn = (message: string) => write(LogLevel.Warn, message);
+export const error = (message: string) => write(LogLevel.Error, message);
