@@ -25,7 +25,9 @@ const stub = {
 };
 
 function StubPresenter(props: ShowingProps) {
-  stub.current = props;
+  useEffect(() => {
+    stub.current = props;
+  });
   useEffect(() => {
     stub.mounts += 1;
     stub.shown.push(props.question);
