@@ -6,7 +6,8 @@ import { Tooltip, TooltipContent, TooltipTrigger } from "../kit";
 const STUB_PERCENT = 2;
 
 export function barHeightPercent(answered: number, max: number): number {
-  return Math.max((answered / max) * 100, STUB_PERCENT);
+  // Multiplying first keeps whole shares whole (7 of 25 is 28%, not 28.000000000000004%).
+  return Math.max((answered * 100) / max, STUB_PERCENT);
 }
 
 function weekday(label: string): string {
