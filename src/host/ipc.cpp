@@ -32,6 +32,12 @@ Responder::~Responder() {
 
 void Responder::resolve(nlohmann::json value) { state_->answer(Reply{true, std::move(value)}); }
 
+void Responder::resolve_ordered(const nlohmann::ordered_json& value) {
+  Reply reply{true, nullptr};
+  reply.value_text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  state_->answer(std::move(reply));
+}
+
 void Responder::reject(std::string error) {
   state_->answer(Reply{false, nlohmann::json(std::move(error))});
 }

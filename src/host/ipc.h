@@ -28,6 +28,7 @@ struct Invocation {
 struct Reply {
   bool ok = false;
   nlohmann::json value;  // the value when ok, else the error text as a JSON string
+  std::string value_text = {};  // when ok and not empty: the value as JSON text, sent as is (keeps key order)
 };
 
 // Delivers a reply to the page that made the call (runs on the main thread).
@@ -44,6 +45,8 @@ class Responder {
   ~Responder();
 
   void resolve(nlohmann::json value);
+  // Resolves with a value whose object keys must keep their order.
+  void resolve_ordered(const nlohmann::ordered_json& value);
   void reject(std::string error);
   bool answered() const;
 
