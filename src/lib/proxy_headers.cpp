@@ -1,0 +1,111 @@
+#include "lib/proxy_headers.h"
+
+#include <algorithm>
+#include <array>
+
+namespace terrix::lib {
+namespace {
+
+constexpr std::array<std::string_view, 10> kStripped = {
+    "host", "origin", "forwarded", "x-forwarded-for", "x-forwarded-host", "x-forwarded-port",
+    "x-forwarded-proto", "x-forwarded-prefix", "x-forwarded-server", "x-real-ip"};
+constexpr std::array<std::string_view, 6> kPassedBack = {
+    "date", "etag", "content-type", "last-modified", "cache-control", "content-length"};
+// Values of these never appear in a failure text.
+constexpr std::array<std::string_view, 3> kCredentials = {"authorization", "cookie", "proxy-authorization"};
+// The client library frames the body; a caller's framing could make a call hang.
+constexpr std::array<std::string_view, 2> kFraming = {"content-length", "transfer-encoding"};
+
+template <std::size_t N>
+bool contains(const std::array<std::string_view, N>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool is_tchar(unsigned char c) {
+  if ((c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool valid_name(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return is_tchar(static_cast<unsigned char>(c)); });
+}
+
+bool valid_value(std::string_view value) {
+  return std::all_of(value.begin(), value.end(), [](char ch) {
+    auto c = static_cast<unsigned char>(ch);
+    return c == '\t' || (c >= 0x20 && c != 0x7F);
+  });
+}
+
+bool all_blank(std::string_view value) {
+  return std::all_of(value.begin(), value.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+}  // namespace
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return out;
+}
+
+std::string ascii_upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
+bool is_stripped_request_header(std::string_view name) { return contains(kStripped, ascii_lower(name)); }
+
+HeaderMap sanitize_headers(const HeaderMap& headers) {
+  HeaderMap kept;
+  for (const auto& [name, value] : headers) {
+    if (!is_stripped_request_header(name)) kept.emplace(name, value);
+  }
+  return kept;
+}
+
+Result<HeaderMap> outgoing_header_fields(const HeaderMap& sanitized) {
+  HeaderMap fields;
+  for (const auto& [name, value] : sanitized) {
+    if (!valid_name(name)) return make_error("Invalid header name '" + name + "': invalid HTTP header name");
+    std::string lower = ascii_lower(name);
+    if (!valid_value(value)) {
+      std::string shown = contains(kCredentials, lower) ? "<redacted>" : value;
+      return make_error("Invalid header value '" + shown + "': failed to parse header value");
+    }
+    fields[lower] = value;
+  }
+  return fields;
+}
+
+std::vector<std::string> outgoing_header_lines(const HeaderMap& fields, bool has_body) {
+  std::vector<std::string> lines;
+  for (const auto& [name, value] : fields) {
+    if (contains(kFraming, name) || (has_body && name == "content-type")) continue;
+    // "name:" with no or only blank value is not sent at all; "name;" sends it empty.
+    lines.push_back(all_blank(value) ? name + ";" : name + ": " + value);
+  }
+  if (has_body) lines.push_back("content-type: application/json");
+  return lines;
+}
+
+HeaderMap collect_response_headers(const std::vector<net::HeaderField>& fields) {
+  HeaderMap passed;
+  for (const auto& field : fields) {
+    std::string name = ascii_lower(field.name);
+    if (!contains(kPassedBack, name)) continue;
+    bool printable = std::all_of(field.value.begin(), field.value.end(), [](char ch) {
+      auto c = static_cast<unsigned char>(ch);
+      return c == '\t' || (c >= 0x20 && c <= 0x7E);
+    });
+    passed[name] = printable ? field.value : "";
+  }
+  return passed;
+}
+
+}  // namespace terrix::lib
