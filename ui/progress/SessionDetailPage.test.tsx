@@ -1,10 +1,12 @@
 // The review page over the real store (sql.js in memory, the window's local storage): the three
 // views, the failure view, and a reload for every id.
 import { act, render, screen, within } from "@testing-library/react";
-import { MemoryRouter, Route, Routes, useNavigate, type NavigateFunction } from "react-router";
+import userEvent from "@testing-library/user-event";
+import type { ReactNode } from "react";
+import { Link, MemoryRouter, Route, Routes } from "react-router";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import * as store from "../store";
-import type { AnswerResult, SavedSession, SessionResult } from "../store";
+import type { AnswerResult, PracticeSettings, SavedSession, SessionResult } from "../store";
 import { runInTimeZone } from "../test/timeZone";
 import { SessionDetailPage } from "./SessionDetailPage";
 
@@ -17,7 +19,7 @@ const realGetSession = vi.mocked(store.getSession).getMockImplementation()!;
 
 runInTimeZone("UTC");
 
-const FLASH_CUSTOM = {
+const FLASH_CUSTOM: PracticeSettings = {
   mode: "Custom",
   practiceType: "Flash",
   digits: 1,
@@ -26,7 +28,7 @@ const FLASH_CUSTOM = {
   subtraction: false,
   numQuestions: 10,
   speed: "Fast",
-} as const;
+};
 
 function answer(question: number[], userAnswer: number): AnswerResult {
   const correctAnswer = question.reduce((a, b) => a + b, 0);
@@ -38,19 +40,13 @@ function drill(results: AnswerResult[], fields: Partial<SessionResult> = {}): Se
   return { settings: FLASH_CUSTOM, results, total: 10, startedAt: finishedAt - 65_400, finishedAt, durationMs: 65_400, endedEarly: false, ...fields };
 }
 
-let navigate: NavigateFunction;
-function Navigator() {
-  navigate = useNavigate();
-  return null;
-}
-
-function renderAt(path: string) {
+function renderAt(path: string, outside?: ReactNode) {
   return render(
     <MemoryRouter initialEntries={[path]}>
       <Routes>
         <Route path="/progress/session/:id" element={<SessionDetailPage />} />
       </Routes>
-      <Navigator />
+      {outside}
     </MemoryRouter>,
   );
 }
@@ -144,8 +140,8 @@ describe("SessionDetailPage", () => {
       return realGetSession(id);
     });
 
-    renderAt(`/progress/session/${first.id}`);
-    act(() => void navigate(`/progress/session/${second.id}`));
+    renderAt(`/progress/session/${first.id}`, <Link to={`/progress/session/${second.id}`}>next</Link>);
+    await userEvent.click(screen.getByRole("link", { name: "next" }));
     expect(await screen.findByText("1 of 2 answered correctly")).toBeInTheDocument();
     await act(async () => {
       releaseFirst();
