@@ -95,3 +95,6 @@ export function makeSession(overrides: Partial<SessionResult> = {}): SessionResu
     ...overrides,
   };
 }
+
+// waitFor's default second is too short when the machine is busy with other builds.
+export const SLOW_MACHINE = { timeout: 10_000 };
