@@ -1,0 +1,39 @@
+// A page's request to the HTTP plug-in, checked: the arguments of "plugin:http|fetch"
+// ({method, url, headers: [[name, value], ...], body: Base64 | null}) become a
+// FetchRequest only when the URL parses, lies in the scope and carries no credentials,
+// the method is a token other than CONNECT, TRACE and TRACK, and every header is well
+// formed. Error texts never quote a header value. Pure; any thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/result.h"
+#include "net/url.h"
+#include "plugins/http/scope.h"
+
+namespace terrix::plugins {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+struct FetchRequest {
+  std::string method;
+  net::Url url;
+  HeaderList headers;
+  std::optional<std::string> body;
+};
+
+Result<FetchRequest> parse_fetch_request(const nlohmann::json& args, const HttpScope& scope);
+
+// The URL checks of a first request and of every redirect hop.
+Result<net::Url> check_request_url(std::string_view text, const HttpScope& scope);
+
+bool is_http_token(std::string_view text);
+bool ascii_iequals(std::string_view a, std::string_view b);
+std::string ascii_lower(std::string_view text);
+
+}  // namespace terrix::plugins
