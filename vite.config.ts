@@ -25,10 +25,20 @@ const viteValues = Object.fromEntries(
     .map(([key, value]) => [`import.meta.env.${key}`, JSON.stringify(value)]),
 );
 
+// The page shell names the web-font hosts of the profile as %FONT_STYLE_HOST% and %FONT_FILE_HOST%.
+const fontHosts = {
+  name: "terrix-font-hosts",
+  transformIndexHtml: {
+    order: "pre" as const,
+    handler: (html: string) =>
+      html.replace(/%(FONT_STYLE_HOST|FONT_FILE_HOST)%/g, (_, key: string) => readProfile(profile)[key] ?? ""),
+  },
+};
+
 export default defineConfig({
   root: resolve(root, "ui"),
   publicDir: resolve(root, "ui/public"),
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), fontHosts],
   define: viteValues,
   server: { port: 1420, strictPort: true },
   build: {

@@ -35,6 +35,8 @@ export function importProblem(file, specifier) {
   if (target.replace(/\.(ts|tsx)$/, "") === CONFIG) return null;
   if (SHARED.has(from) && !SHARED.has(to)) return `${from} must not import the feature "${to}"`;
   if (SHARED.has(to)) return null;
+  // A feature's testing/ folder is its published seam for other features' tests.
+  if (path.relative(path.join(UI_ROOT, to), target).split(path.sep)[0] === "testing") return null;
   if (!isIndex(target, to)) return `import "${to}" through its index.ts, not its internals`;
   return null;
 }

@@ -23,6 +23,7 @@ describe("import direction", () => {
     ["main.tsx", "./app/bootstrap", false],
     ["test/setup.ts", "../store/database", false],
     ["practice/x.ts", "react", false],
+    ["app/home/HomePage.test.tsx", "../../store/testing/store", false],
   ])("%s importing %s is refused: %s", (file, specifier, refused) => {
     expect(importProblem(ui(file), specifier) !== null).toBe(refused);
   });

@@ -1,0 +1,4 @@
+// Session guard beside the routes, active on every address (slot: renders nothing).
+export function SessionGuard() {
+  return null;
+}
