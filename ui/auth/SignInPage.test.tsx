@@ -24,16 +24,16 @@ function Home() {
   return <p>home via {useNavigationType()} at {useLocation().pathname}</p>;
 }
 
-function renderPage() {
-  return render(
-    <MemoryRouter initialEntries={["/sign-in"]}>
-      <Routes>
-        <Route path="/sign-in" element={<SignInPage />} />
-        <Route path="/" element={<Home />} />
-      </Routes>
-    </MemoryRouter>,
-  );
-}
+const page = () => (
+  <MemoryRouter initialEntries={["/sign-in"]}>
+    <Routes>
+      <Route path="/sign-in" element={<SignInPage />} />
+      <Route path="/" element={<Home />} />
+    </Routes>
+  </MemoryRouter>
+);
+
+const renderPage = () => render(page());
 
 beforeEach(() => {
   Object.assign(clerkState, { isLoaded: true, isSignedIn: false, fetchStatus: "idle" });
@@ -47,6 +47,18 @@ describe("SignInPage", () => {
     clerkState.isLoaded = false;
     renderPage();
     expect(screen.getByText("Loading your session...")).toBeInTheDocument();
+  });
+
+  it("keeps the form and its message through a brief unloaded moment after loading", async () => {
+    const view = renderPage();
+    fireEvent.change(screen.getByLabelText("Username"), { target: { value: "bob" } });
+    fireEvent.change(screen.getByLabelText("Password"), { target: { value: "pw" } });
+    fireEvent.click(screen.getByRole("button", { name: "Sign in" }));
+    await screen.findByRole("alert");
+    clerkState.isLoaded = false;
+    view.rerender(page());
+    expect(screen.queryByText("Loading your session...")).toBeNull();
+    expect(screen.getByRole("alert")).toHaveTextContent("Incorrect password. Try again.");
   });
 
   it("sends a signed-in user home, replacing the entry", () => {

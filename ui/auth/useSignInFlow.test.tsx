@@ -331,6 +331,17 @@ describe("completion and activation", () => {
 });
 
 describe("sign-out while shown", () => {
+  it("keeps the fields and the message while the SDK briefly reports no state", async () => {
+    attempt.password.mockResolvedValue({ error: passwordError });
+    const view = renderFlow();
+    await run(view, "handleSignIn");
+    clerkState.isSignedIn = undefined as unknown as boolean;
+    view.rerender();
+    clerkState.isSignedIn = false;
+    view.rerender();
+    expect(view.result.current).toMatchObject({ identifier: "bob", password: "pw", errorMessage: "Incorrect password. Try again." });
+  });
+
   it("empties the fields and the message when isSignedIn turns false", async () => {
     clerkState.isSignedIn = true;
     const view = renderHook(() => useSignInFlow());

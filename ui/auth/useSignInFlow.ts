@@ -36,10 +36,12 @@ export function useSignInFlow() {
   const signedInRef = useLatest(Boolean(isSignedIn));
   const clerkRef = useLatest<ClerkInstance>(clerk);
 
-  // A sign-out while the form is shown empties it (the first showing starts empty).
-  const [shownSignedIn, setShownSignedIn] = useState(isSignedIn);
-  if (shownSignedIn !== isSignedIn) {
-    setShownSignedIn(isSignedIn);
+  // A sign-out while the form is shown empties it (the first showing starts empty). The
+  // SDK reports no state (undefined) for a moment while it switches sessions; that is no
+  // sign-out, so it neither clears the form nor counts as the last known state.
+  const [knownSignedIn, setKnownSignedIn] = useState(isSignedIn);
+  if (isSignedIn !== undefined && knownSignedIn !== isSignedIn) {
+    setKnownSignedIn(isSignedIn);
     if (!isSignedIn) {
       setIdentifier("");
       setPassword("");

@@ -3,7 +3,8 @@
 import { signSessionToken } from "../shared-secret.mjs";
 
 const FAR_FUTURE_MS = Date.UTC(2099, 0, 1);
-const TOKEN_LIFETIME_S = 10 * 365 * 24 * 3600;
+// Long enough that no test sees a refresh, short enough for a 32-bit timer in the SDK.
+const TOKEN_LIFETIME_S = 7 * 24 * 3600;
 
 const attribute = (enabled, { firstFactors = [], verifications = [], secondFactors = [] } = {}) => ({
   enabled,

@@ -5,11 +5,12 @@
 import { randomBytes } from "node:crypto";
 import { readFileSync } from "node:fs";
 import { createServer } from "node:https";
+import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { publishableKeyFor } from "./publishableKey.mjs";
 import { clientJson, environmentJson, errorJson, membershipsJson, sessionJson, sessionToken, signInJson, userJson } from "./resources.mjs";
 
-const fixture = JSON.parse(readFileSync(new URL("./accounts.json", import.meta.url), "utf8"));
+const fixture = JSON.parse(readFileSync(join(dirname(fileURLToPath(import.meta.url)), "accounts.json"), "utf8"));
 export const EMAIL_CODE = fixture.emailCode;
 export const ACCOUNTS = fixture.accounts.map((account, index) => ({
   ...account,
@@ -229,6 +230,7 @@ async function handle(state, req, res) {
 }
 
 // Starts the stand-in; port 0 picks a free one. Resolves once it listens.
+/** @param {{ port?: number, certFile: string, keyFile: string, host?: string, log?: (line: string) => void }} options */
 export async function start({ port = 0, certFile, keyFile, host = "127.0.0.1", log = (line) => console.log(line) } = {}) {
   const state = createState(log);
   const server = createServer({ cert: readFileSync(certFile), key: readFileSync(keyFile) }, (req, res) => {
