@@ -253,7 +253,8 @@ export async function start({ port = 0, certFile, keyFile, host = "127.0.0.1", l
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const demo = process.argv.includes("--demo");
+  // `make run` starts the stand-ins with seed data; then the demo accounts are announced.
+  const demo = process.argv.includes("--demo") || process.env.STANDIN_SEED === "1";
   const { port } = await start({
     port: Number(process.env.STANDIN_PORT ?? 47444),
     certFile: process.env.STANDIN_CERT,
