@@ -1,5 +1,6 @@
 #include "plugins/http/transfer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "plugins/http/redirect.h"
@@ -41,6 +42,7 @@ struct Transfer::Easy {
   CURL* handle = nullptr;
   curl_slist* headers = nullptr;
   curl_slist* connect_to = nullptr;
+  std::string url;
   char error[CURL_ERROR_SIZE] = {};
   // The head being received; reset at every status line (1xx answers included).
   long status = 0;
@@ -66,6 +68,29 @@ struct Transfer::Easy {
   }
 };
 
+namespace {
+
+// The Location of a redirect head resolved against the hop's URL, as curl would
+// follow it; nullopt when there is none or it does not resolve.
+std::optional<std::string> redirect_target(const Transfer::Easy& easy) {
+  const auto location = std::find_if(easy.received.rbegin(), easy.received.rend(),
+                                     [](const auto& h) { return ascii_iequals(h.first, "location"); });
+  if (location == easy.received.rend()) return std::nullopt;
+  CURLU* url = curl_url();
+  std::optional<std::string> target;
+  char* text = nullptr;
+  if (curl_url_set(url, CURLUPART_URL, easy.url.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_URL, location->second.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) {
+    target = text;
+  }
+  curl_free(text);
+  curl_url_cleanup(url);
+  return target;
+}
+
+}  // namespace
+
 Transfer::Transfer(FetchRequest request, HttpScope scope, TransportSettings settings,
                    const host::Runtime& runtime)
     : request_(std::move(request)),
@@ -87,8 +112,8 @@ Result<void> Transfer::start_hop(const FetchRequest& request) {
     return make_error("http: cannot create a transfer");
   }
   CURL* h = easy->handle;
-  const std::string url = request.url.href();
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  easy->url = request.url.href();
+  curl_easy_setopt(h, CURLOPT_URL, easy->url.c_str());
   curl_easy_setopt(h, CURLOPT_PROXY, "");
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
@@ -312,9 +337,7 @@ std::size_t Transfer::on_header(char* data, std::size_t size, std::size_t count,
   } else if (line.empty()) {
     if (easy.status < 200) return length;
     easy.head_complete = true;
-    char* location = nullptr;
-    curl_easy_getinfo(easy.handle, CURLINFO_REDIRECT_URL, &location);
-    if (is_redirect_status(easy.status) && location != nullptr) easy.redirect_to = location;
+    if (is_redirect_status(easy.status)) easy.redirect_to = redirect_target(easy);
   } else if ((raw.front() == ' ' || raw.front() == '\t') && !easy.received.empty()) {
     easy.received.back().second += " " + std::string(line);  // an obsolete folded line
   } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {

@@ -64,8 +64,11 @@ class Transfer {
 
  private:
   enum class Pump { head, finished, aborted };
+
+ public:
   struct Easy;
 
+ private:
   Result<void> start_hop(const FetchRequest& request);
   void end_hop();
   std::string abort_reason() const;
