@@ -192,6 +192,14 @@ describe("migrations", () => {
       check: ["listening_questions", "10"],
     },
     {
+      name: "version 5: only the version is written again",
+      fixture: `${TABLES_SCRIPT}${SETTINGS_SCRIPT}${VERSION_5_SCRIPT} UPDATE user_settings SET value = '9' WHERE key = 'flash_questions';`,
+      version: 5,
+      sessions: 0,
+      settings: 11,
+      check: ["flash_questions", "9"],
+    },
+    {
       name: "version 7 used without migration",
       fixture: `${TABLES_SCRIPT}${SETTINGS_SCRIPT} PRAGMA user_version = 7;`,
       version: 7,

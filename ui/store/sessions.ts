@@ -1,17 +1,17 @@
 // Finished drills: one practice_sessions row and one practice_answers row per answer, written
 // together in one transaction and one save, so a partial session never reaches storage.
 import { getDatabase } from "./database";
-import type { SqlParam, SqlRow } from "./localDatabase";
+import type { SqlParam, SqlRow, SqlRunner } from "./localDatabase";
 import { percentOf } from "./percent";
-import type { PracticeSettings, SavedAnswer, SavedSession, SessionResult, SessionSummary } from "./types";
+import type { AnswerResult, PracticeSettings, SavedAnswer, SavedSession, SessionResult, SessionSummary } from "./types";
 
-const INSERT_SESSION = [
+export const INSERT_SESSION = [
   "INSERT INTO practice_sessions",
   "(started_at, finished_at, duration_ms, practice_type, mode, level, speed, num_questions, total, answered, correct, missed, remaining, accuracy, ended_early, settings_json)",
   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
 ].join("\n");
 
-const INSERT_ANSWER = [
+export const INSERT_ANSWER = [
   "INSERT INTO practice_answers (session_id, question_index, round, question_json, user_answer, correct_answer, correct)",
   "VALUES (?, ?, ?, ?, ?, ?, ?)",
 ].join("\n");
@@ -36,7 +36,7 @@ export function sessionCounts(result: SessionResult): SessionCounts {
   };
 }
 
-function sessionParams(result: SessionResult, counts: SessionCounts): SqlParam[] {
+export function sessionParams(result: SessionResult, counts: SessionCounts): SqlParam[] {
   const { settings } = result;
   return [
     result.startedAt,
@@ -59,25 +59,29 @@ function sessionParams(result: SessionResult, counts: SessionCounts): SqlParam[]
   ];
 }
 
+export function answerParams(sessionId: number, index: number, answer: AnswerResult): SqlParam[] {
+  return [
+    sessionId,
+    index,
+    answer.round,
+    JSON.stringify(answer.question),
+    answer.userAnswer,
+    answer.correctAnswer,
+    answer.correct ? 1 : 0,
+  ];
+}
+
+// The statements of one session inside a unit of work; gives the new session's id.
+export function insertSession(tx: SqlRunner, result: SessionResult): number {
+  tx.run(INSERT_SESSION, sessionParams(result, sessionCounts(result)));
+  const sessionId = Number(tx.first("SELECT last_insert_rowid() as id")?.id);
+  result.results.forEach((answer, index) => tx.run(INSERT_ANSWER, answerParams(sessionId, index, answer)));
+  return sessionId;
+}
+
 export async function saveSession(result: SessionResult): Promise<SavedSession> {
   const db = await getDatabase();
-  const counts = sessionCounts(result);
-  const id = await db.transactionAsync((tx) => {
-    tx.run(INSERT_SESSION, sessionParams(result, counts));
-    const sessionId = Number(tx.first("SELECT last_insert_rowid() as id")?.id);
-    result.results.forEach((answer, index) => {
-      tx.run(INSERT_ANSWER, [
-        sessionId,
-        index,
-        answer.round,
-        JSON.stringify(answer.question),
-        answer.userAnswer,
-        answer.correctAnswer,
-        answer.correct ? 1 : 0,
-      ]);
-    });
-    return sessionId;
-  });
+  const id = await db.transactionAsync((tx) => insertSession(tx, result));
   const saved = await getSession(id);
   if (!saved) throw new Error("Failed to retrieve saved session");
   return saved;
