@@ -1,6 +1,6 @@
 // Shows a question's numbers one at a time, each for speedMs and then a blank, scheduled
 // against one start time so that the k-th number comes at (k - 1)(speedMs + gap) without drift.
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { flashDelayMs, flashStep } from "./timing";
 
 export interface FlashPresenterProps {
@@ -18,7 +18,9 @@ export function FlashPresenter({ numbers, speedMs, onComplete }: FlashPresenterP
     onCompleteRef.current = onComplete;
   });
 
-  useEffect(() => {
+  // A layout effect takes t0 when the first number is committed, before it is painted; a
+  // passive effect would start the clock a frame late and show the first number longer.
+  useLayoutEffect(() => {
     if (numbers.length === 0) {
       onCompleteRef.current();
       return;
