@@ -15,7 +15,7 @@ function folderOf(file) {
   const parts = relative.split(path.sep);
   if (parts.length > 1) return parts[0];
   // A bare top-level name is a folder ("../store"), except the entry files at the root.
-  return /^(main|index)(\.\w+)?$/.test(parts[0]) ? "" : parts[0];
+  return /^(main|index)(\.[\w.]+)?$/.test(parts[0]) ? "" : parts[0];
 }
 
 function isIndex(target, folder) {

@@ -21,6 +21,7 @@ describe("import direction", () => {
     ["app/AppRoutes.tsx", "../progress/ProgressPage", true],
     ["app/AppRoutes.tsx", "./layout/AppLayout", false],
     ["main.tsx", "./app/bootstrap", false],
+    ["main.test.ts", "./app/bootstrap", false],
     ["test/setup.ts", "../store/database", false],
     ["practice/x.ts", "react", false],
     ["app/home/HomePage.test.tsx", "../../store/testing/store", false],
