@@ -44,7 +44,7 @@ test-ui: setup
 	node_modules/.bin/vitest run
 
 test-window-e2e: e2e-app
-	scripts/with-standins ctest --test-dir $(TEST_BUILD) -L 'window|e2e' --output-on-failure
+	scripts/with-standins ctest --test-dir $(TEST_BUILD) -L 'window|e2e|standin' --output-on-failure
 
 test: test-native test-ui test-window-e2e
 
