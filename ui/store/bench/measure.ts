@@ -1,6 +1,7 @@
 // The store's benchmark: what one save, one delete, one open and each progress range cost on
 // histories of a given size, and how many sessions fit in WebKit's 5 MiB quota. It measures the
-// real store modules over the storage stand-in with WebKit's accounting; it asserts nothing.
+// real store modules over a given Storage: the page's own local storage in the web engine, or the
+// stand-in with WebKit's accounting under Node. It asserts nothing.
 import { getDatabase, resetDatabaseForTests } from "../database";
 import { encodeImage } from "../imageCodec";
 import { DB_STORAGE_KEY, PersistError, setImageStorage } from "../imageStorage";
@@ -66,23 +67,35 @@ async function saveSessionPerStatement(result: SessionResult): Promise<number> {
   return id;
 }
 
+function openOver(storage: Storage): void {
+  resetDatabaseForTests();
+  setImageStorage(storage);
+}
+
+// `target` holds the image whenever it fits the quota; a history over the quota is measured
+// on an unbounded stand-in, without the storage write.
 export async function measureHistory(
   build: QuestionBuilder,
   kind: DrillKind,
   sessions: number,
   options: HistoryOptions,
+  target: Storage,
 ): Promise<HistoryFigures> {
   const clock = Date.now();
-  // The history is built once without a quota; measured saves use WebKit's quota when it fits.
-  const storage = new QuotaStorage(Number.POSITIVE_INFINITY);
-  resetDatabaseForTests();
-  setImageStorage(storage);
+  const building = new QuotaStorage(Number.POSITIVE_INFINITY);
+  openOver(building);
   await addHistory(build, kind, sessions, clock);
-  const db = await getDatabase();
+  let db = await getDatabase();
   const image = db.export();
   const text = encodeImage(image);
   const overQuota = text.length > MAX_IMAGE_CHARS;
-  if (!overQuota) storage.quota = WEBKIT_QUOTA;
+  const storage = overQuota ? building : target;
+  if (!overQuota) {
+    target.clear();
+    target.setItem(DB_STORAGE_KEY, text);
+    openOver(target);
+    db = await getDatabase();
+  }
 
   const random = seededRandom(99);
   const drill = () => makeDrill(build, kind, random, clock);
@@ -113,7 +126,7 @@ export async function measureHistory(
 
   const opens: number[] = [];
   for (let run = 0; run < options.runs && !overQuota; run++) {
-    resetDatabaseForTests();
+    openOver(storage);
     opens.push((await timed(() => getDatabase()))[0]);
   }
 
@@ -162,32 +175,41 @@ export interface CapacityFigures {
 
 // Sessions that fit: estimated from the growth over a few saves, and (when `count` is set)
 // counted by saving one by one until a save is refused even after VACUUM.
-export async function measureCapacity(build: QuestionBuilder, kind: DrillKind, count: boolean): Promise<CapacityFigures> {
-  const storage = new QuotaStorage(WEBKIT_QUOTA);
-  resetDatabaseForTests();
-  setImageStorage(storage);
+export async function measureCapacity(
+  build: QuestionBuilder,
+  kind: DrillKind,
+  count: boolean,
+  storage: Storage,
+): Promise<CapacityFigures> {
+  storage.clear();
+  openOver(storage);
   const db = await getDatabase();
   const random = seededRandom(5);
-  const base = storage.getItem(DB_STORAGE_KEY)!.length;
-  const sample = 10;
+  const stored = () => storage.getItem(DB_STORAGE_KEY)!.length;
+  const base = stored();
+  // The image grows by whole pages: sample until it has grown by many of them.
+  let sample = 0;
   let answers = 0;
-  for (let i = 0; i < sample; i++) answers = (await saveSession(makeDrill(build, kind, random, Date.now()))).answered;
-  const charsPerSession = (storage.getItem(DB_STORAGE_KEY)!.length - base) / sample;
+  while (sample < 10 || stored() - base < 200_000) {
+    answers = (await saveSession(makeDrill(build, kind, random, Date.now()))).answered;
+    sample++;
+  }
+  const charsPerSession = (stored() - base) / sample;
   const estimate = Math.floor((MAX_IMAGE_CHARS - base) / charsPerSession);
   let counted: number | null = null;
   let imageBytesAtLimit: number | null = null;
   if (count) {
-    let stored = sample;
+    let saved = sample;
     for (;;) {
       try {
         await saveSession(makeDrill(build, kind, random, Date.now()));
-        stored++;
+        saved++;
       } catch (error) {
         if (!(error instanceof PersistError) || !error.storageFull) throw error;
         break;
       }
     }
-    counted = stored;
+    counted = saved;
     imageBytesAtLimit = db.export().length;
   }
   return { name: kind.name, answers, charsPerSession: Math.round(charsPerSession), estimate, counted, imageBytesAtLimit };
