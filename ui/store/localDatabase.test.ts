@@ -3,7 +3,8 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { getDatabase } from "./database";
 import { DB_STORAGE_KEY } from "./imageStorage";
-import type { LocalDatabase } from "./localDatabase";
+import { LocalDatabase } from "./localDatabase";
+import { loadSqlModule } from "./sqlEngine";
 import { QuotaStorage } from "./testing/quotaStorage";
 import { freshStore, storedRows } from "./testing/store";
 
@@ -125,5 +126,12 @@ describe("units of work", () => {
     await expect(outer).rejects.toThrow("A unit of work cannot start another one");
     expect(await values()).toEqual([]);
     expect(storage.attempts.size).toBe(0);
+  });
+});
+
+describe("export", () => {
+  it("of bytes that are not a database reports the engine's own error, not the copy's", async () => {
+    const garbage = new LocalDatabase(await loadSqlModule(), Uint8Array.of(1, 2, 3));
+    expect(() => garbage.export()).toThrow("file is not a database");
   });
 });
