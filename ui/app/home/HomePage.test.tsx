@@ -1,7 +1,7 @@
 import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { saveSetting } from "../../store";
+import { loadSettings, saveSetting } from "../../store";
 import { fakeClerk, resetFakeClerk } from "../testing/clerkFake";
 import { freshStore, renderFrame } from "../testing/renderFrame";
 
@@ -23,8 +23,8 @@ describe("HomePage onboarding", () => {
     const storage = freshStore();
     await saveSetting("onboarding_completed", "true");
     renderFrame("/", storage);
-    await screen.findByText("Ready to train your brain today?");
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    // The snapshot reads the same database, so once it shows, the settings have loaded too.
+    await screen.findByText("0 days");
     expect(dialog()).toBeNull();
   });
 
@@ -34,8 +34,8 @@ describe("HomePage onboarding", () => {
     await waitFor(() => expect(dialog()).toBeNull());
     view.unmount();
     renderFrame("/", view.storage);
-    await screen.findByText("Ready to train your brain today?");
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    // The snapshot reads the same database, so once it shows, the settings have loaded too.
+    await screen.findByText("0 days");
     expect(dialog()).toBeNull();
   });
 
@@ -57,7 +57,7 @@ describe("HomePage onboarding", () => {
     await saveSetting("onboarding_completed", "true");
     const view = renderFrame("/settings", storage);
     await userEvent.click(await screen.findByRole("button", { name: "Reset All Settings" }));
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await waitFor(async () => expect((await loadSettings()).onboarding_completed).toBe(false));
     view.unmount();
     renderFrame("/", storage);
     expect(await screen.findByRole("dialog")).toHaveAccessibleName("Welcome to Calvorin TERRIX!");

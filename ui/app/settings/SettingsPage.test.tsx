@@ -1,7 +1,7 @@
 import { screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { loadSettings, saveSetting } from "../../store";
+import { DB_STORAGE_KEY, loadSettings, saveSetting } from "../../store";
 import { fakeClerk, resetFakeClerk } from "../testing/clerkFake";
 import { freshStore, renderFrame } from "../testing/renderFrame";
 
@@ -66,8 +66,10 @@ describe("SettingsPage", () => {
     const { storage } = await openSettings();
     const before = combos()[4].value;
     storage.refuseWith = "SecurityError";
+    const attempts = storage.attempts.get(DB_STORAGE_KEY) ?? 0;
     await userEvent.selectOptions(combos()[4], "Faster");
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await waitFor(() => expect(storage.attempts.get(DB_STORAGE_KEY)).toBeGreaterThan(attempts));
+    await new Promise((resolve) => setTimeout(resolve, 0));
     expect(combos()[4].value).toBe(before);
     expect(screen.queryByRole("alert")).toBeNull();
   });
@@ -76,9 +78,9 @@ describe("SettingsPage", () => {
     const storage = freshStore();
     await saveSetting("listening_questions", "25");
     await saveSetting("flash_level", "Prefoundation");
+    await saveSetting("listening_speed", "Fast");
     await openSettings(storage);
-    await waitFor(() => expect(combos()[0].value).toBeDefined());
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await waitFor(() => expect(combos()[1].value).toBe("Fast"));
     expect(combos()[2].value).toBe("2");
     expect(combos()[3].value).toBe("Foundation");
     const stored = await loadSettings();
