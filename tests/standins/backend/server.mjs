@@ -33,7 +33,8 @@ function parseJson(text) {
   }
 }
 
-export function start({ port = 0, certFile, keyFile, seed = "sample", host = "127.0.0.1" } = {}) {
+/** @param {{ port?: number, certFile: string, keyFile: string, seed?: string, host?: string }} options */
+export function start({ port = 0, certFile, keyFile, seed = "sample", host = "127.0.0.1" }) {
   const store = createStore(seed);
   const control = createControl(store);
   const server = createServer({ cert: readFileSync(certFile), key: readFileSync(keyFile) }, (req, res) => {
