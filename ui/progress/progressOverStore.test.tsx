@@ -5,7 +5,7 @@ import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { getDatabase, saveSession, type AnswerResult, type PracticeSettings, type SessionResult } from "../store";
+import { DB_STORAGE_KEY, getDatabase, saveSession, type AnswerResult, type PracticeSettings, type SessionResult } from "../store";
 import { TooltipProvider } from "../kit";
 import { runInTimeZone } from "../test/timeZone";
 import { ProgressPage } from "./ProgressPage";
@@ -213,5 +213,36 @@ describe("deleting over the real store", () => {
     await waitFor(() => expect(tiles()[3]).toBe("11"));
     expect(screen.queryByRole("alert")).toBeNull();
     expect(rows().map((row) => row.dataset.sessionId)).not.toContain(newest);
+  });
+
+  it("frees stored room: the stored image is shorter after a delete", async () => {
+    for (let i = 0; i < 3; i++) await saveSession(drill(CUSTOM("Flash"), NOW - (i + 1) * 3_600_000, 400, 300));
+    renderPage();
+    await waitFor(() => expect(tiles()[3]).toBe("3"));
+    const before = localStorage.getItem(DB_STORAGE_KEY)!.length;
+    await userEvent.click(within(rows()[0]).getByRole("button", { name: "Delete session" }));
+    await waitFor(() => expect(tiles()[3]).toBe("2"));
+    expect(localStorage.getItem(DB_STORAGE_KEY)!.length).toBeLessThan(before);
+  });
+});
+
+describe("damaged stored records", () => {
+  it.each(["null", "5", '{"mode":"Custom"}'])("a settings record %s leaves the row its date", async (json) => {
+    const db = await getDatabase();
+    await saveSession(drill(CUSTOM("Flash"), Date.UTC(2025, 2, 10, 3, 50), 5, 5));
+    await db.execAsync("UPDATE practice_sessions SET settings_json = ?", [json]);
+    renderPage();
+    await waitFor(() => expect(rows()).toHaveLength(1));
+    expect(rows()[0]).toHaveTextContent(/^FlashMar 9, 11:50 PM100%5\/5$/);
+  });
+
+  it("a settings record that is no JSON never takes the page down", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const db = await getDatabase();
+    await saveSession(drill(CUSTOM("Flash"), NOW - 3_600_000, 5, 5));
+    await db.execAsync("UPDATE practice_sessions SET settings_json = '{'");
+    renderPage();
+    await waitFor(() => expect(screen.queryByRole("alert") ?? rows()[0]).toBeTruthy());
+    expect(screen.getByText("Progress")).toBeInTheDocument();
   });
 });
