@@ -8,6 +8,8 @@
 #include <future>
 #include <thread>
 
+#include <unistd.h>
+
 #include "lib/proxy_headers.h"
 #include "lib/proxy_request.h"
 #include "tls_server.h"
@@ -31,8 +33,8 @@ class ProxyTls : public ::testing::Test {
 
   void serve(const TestCa& issuer) {
     server_ = std::make_unique<TlsServer>(issuer.issue({kHost}), [this](const RecordedRequest& r, Exchange& e) { handler_(r, e); });
-    ca_file_ = std::filesystem::temp_directory_path() /
-               ("proxy-tls-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".pem");
+    // Test processes run in parallel: the file name carries the process id.
+    ca_file_ = std::filesystem::temp_directory_path() / ("proxy-tls-" + std::to_string(getpid()) + ".pem");
     ca_.write_certificate(ca_file_);
     config_ = ProxyConfig{std::string("https://") + kHost, {ca_file_.string(), {server_->connect_to(kHost)}}, [this] { return quitting_.load(); }};
   }
