@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lib/proxy_request.h"
+#include "lib/testing/invoke_command.h"
 
 namespace terrix::lib {
 namespace {
@@ -44,6 +45,16 @@ TEST_F(ProxyStandin, AdminPathWithoutTokenIsAnAnswer) {
   ASSERT_TRUE(response.ok()) << response.error();
   EXPECT_EQ(response->status, 401);
   EXPECT_EQ(nlohmann::json::parse(response->body).at("detail"), "Not authenticated");
+}
+
+// The command entry answers with the three keys in their order, ready for the page.
+TEST_F(ProxyStandin, CommandReplyKeepsKeyOrder) {
+  auto base = compiled_proxy_config().backend_url;
+  auto answer = testing::invoke_proxy_request(
+      {{"request", {base + "/notifications?limit=1", "get", nlohmann::json::object(), nullptr}}});
+  ASSERT_TRUE(answer.ok);
+  EXPECT_EQ(answer.value_text.rfind("{\"status\":200,\"headers\":{\"cache-control\":\"no-store\",", 0), 0u) << answer.value_text;
+  EXPECT_NE(answer.value_text.find("},\"body\":\"[{"), std::string::npos) << answer.value_text;
 }
 
 }  // namespace
