@@ -165,6 +165,22 @@ describe("http fetch", () => {
     expect(native.calls.find((c) => c.command === "plugin:http|fetch_cancel")?.args).toEqual({ rid: 7 });
   });
 
+  it("drops a head that arrives after the abort", async () => {
+    const controller = new AbortController();
+    const native = nativeSide({
+      fetch: () => 7,
+      fetch_send: () => {
+        controller.abort();
+        return head(200);
+      },
+      fetch_cancel: () => null,
+      fetch_cancel_body: () => null,
+    });
+    const failure = await fetch("https://clerk.terrix.test/", { signal: controller.signal }).catch((e: unknown) => e);
+    expect((failure as DOMException).name).toBe("AbortError");
+    expect(native.commands()).toContain("fetch_cancel_body");
+  });
+
   it("drops the body when aborted after the head", async () => {
     const controller = new AbortController();
     const native = nativeSide({

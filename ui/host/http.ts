@@ -167,6 +167,11 @@ export async function fetch(input: string | URL | Request, init?: RequestInit): 
 
   const head = await openAndSend(request, body);
   const cancelBody = () => void invoke("plugin:http|fetch_cancel_body", { rid: head.rid }).catch(() => {});
+  // The head may have won the race against an abort.
+  if (request.signal?.aborted) {
+    cancelBody();
+    throw abortError();
+  }
   if (head.status < 200 || head.status > 599) {
     cancelBody();
     throw new TypeError(`http: the response status ${head.status} cannot be given to the page`);
