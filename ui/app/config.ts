@@ -1,18 +1,16 @@
 // Deployment values compiled in from the build profile (config/<profile>.env): the one
 // place the UI reads them. Other features import from here.
-const env = import.meta.env;
-
 export interface ContactDetails {
   readonly email: string;
   readonly phone: string;
 }
 
-export const BACKEND_URL: string = env.VITE_BACKEND_URL ?? "";
-export const CLERK_PUBLISHABLE_KEY: string = env.VITE_CLERK_PUBLISHABLE_KEY ?? "";
+export const BACKEND_URL: string = import.meta.env.VITE_BACKEND_URL ?? "";
+export const CLERK_PUBLISHABLE_KEY: string = import.meta.env.VITE_CLERK_PUBLISHABLE_KEY ?? "";
 
 const centreDetails = (): ContactDetails => ({
-  email: env.VITE_CENTRE_EMAIL ?? "",
-  phone: env.VITE_CENTRE_PHONE ?? "",
+  email: import.meta.env.VITE_CENTRE_EMAIL ?? "",
+  phone: import.meta.env.VITE_CENTRE_PHONE ?? "",
 });
 
 // The centre's details in the sign-in page's help dialog.
@@ -22,4 +20,4 @@ export const CENTRE_CONTACT: ContactDetails = centreDetails();
 // of its own, so a deployment can point it elsewhere without touching the sign-in help.
 export const CONTACT_PAGE_INFO: ContactDetails = centreDetails();
 
-export const CENTRE_VIDEO_CHANNEL_URL: string = env.VITE_CENTRE_VIDEO_CHANNEL_URL ?? "";
+export const CENTRE_VIDEO_CHANNEL_URL: string = import.meta.env.VITE_CENTRE_VIDEO_CHANNEL_URL ?? "";
