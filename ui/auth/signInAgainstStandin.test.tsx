@@ -5,12 +5,14 @@ import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/re
 import { useEffect } from "react";
 import { MemoryRouter, Route, Routes, useLocation, useNavigate } from "react-router";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { setClerkNavigate } from "../host/clerk/sdkNavigation";
-import { startClerk } from "../host/clerk/startClerk";
-import { createNativeDouble, fetchOverCommands, type NativeDouble } from "../host/testing/nativeDouble";
+import { initializeClerk, setClerkNavigate } from "../host/clerk";
+import { createNativeDouble, type NativeDouble } from "../host/testing/nativeDouble";
 import { startSignInStandin, type RecordedRequest, type RunningStandin } from "../host/testing/signInStandin";
 import { NO_ACCOUNT_MESSAGE } from "./signInErrors";
 import { SignInPage } from "./SignInPage";
+
+const bridge = vi.hoisted(() => ({ invoke: (async () => undefined) as (command: string, args?: Record<string, unknown>) => Promise<unknown> }));
+vi.mock("../host/invoke", () => ({ invoke: (command: string, args?: Record<string, unknown>) => bridge.invoke(command, args) }));
 
 let standin: RunningStandin;
 let native: NativeDouble;
@@ -26,9 +28,10 @@ afterAll(() => standin?.close());
 beforeEach(async () => {
   await standin.control("reset", {});
   native = createNativeDouble({ port: standin.port, ca: standin.ca, publishableKey: standin.publishableKey });
-  clerk = await startClerk({ invoke: native.invoke, nativeFetch: fetchOverCommands(native.invoke) });
+  bridge.invoke = native.invoke;
+  clerk = await initializeClerk();
   for (const level of ["info", "warn", "log"] as const) vi.spyOn(console, level).mockImplementation(() => {});
-});
+}, 30_000);
 
 afterEach(() => {
   cleanup();
@@ -79,13 +82,14 @@ async function submitPassword(identifier: string, password: string) {
 }
 
 const clients = () => standin.control<{ sessions: { activeOrganizationId: string | null }[] }[]>("clients");
-const SLOW = { timeout: 8000 };
+// Generous: the machine is shared, and the SDK makes several round trips per step.
+const SLOW = { timeout: 20_000 };
 
 async function signedInAs(role: string) {
   expect(await screen.findByText(`home role ${role}`, {}, SLOW)).toBeInTheDocument();
 }
 
-describe("sign-in against the stand-in", () => {
+describe("sign-in against the stand-in", { timeout: 60_000 }, () => {
   it("signs the student in and selects the one organisation", async () => {
     renderApp();
     await submitPassword("demo.student", "terrix-demo");

@@ -134,21 +134,3 @@ export function createNativeDouble({ port, ca, publishableKey, storedHeader = nu
   };
 }
 
-// The HTTP plug-in's command sequence as a fetch, for tests that drive the SDK without
-// the page's own HTTP module.
-export function fetchOverCommands(invoke: NativeDouble["invoke"]) {
-  return async (input: RequestInfo | URL, init?: RequestInit): Promise<Response> => {
-    const headers = [...new Headers(init?.headers).entries()];
-    const body = typeof init?.body === "string" ? Buffer.from(init.body).toString("base64") : null;
-    const rid = await invoke("plugin:http|fetch", { method: init?.method ?? "GET", url: String(input), headers, body });
-    const head = (await invoke("plugin:http|fetch_send", { rid })) as { status: number; statusText: string; headers: [string, string][] };
-    const parts: Buffer[] = [];
-    for (;;) {
-      const chunk = (await invoke("plugin:http|fetch_read_body", { rid })) as { data: string; done: boolean };
-      parts.push(Buffer.from(chunk.data, "base64"));
-      if (chunk.done) break;
-    }
-    const bodyless = [204, 205, 304].includes(head.status);
-    return new Response(bodyless ? null : Buffer.concat(parts), { status: head.status, statusText: head.statusText, headers: head.headers });
-  };
-}

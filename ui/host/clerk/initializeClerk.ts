@@ -2,16 +2,13 @@
 // routes the service's traffic through the native HTTP fetch, installs the request hooks
 // and loads the SDK as a non-browser client with the app's router.
 import { Clerk } from "@clerk/clerk-js/no-rhc";
-import { createRequestHooks, type InvokeFunction } from "./requestHooks";
+import { fetch as hostFetch } from "../http";
+import { invoke } from "../invoke";
+import { createRequestHooks } from "./requestHooks";
 import { routerPush, routerReplace } from "./sdkNavigation";
 import { createServiceFetch } from "./serviceFetch";
 
-export interface NativeParts {
-  invoke: InvokeFunction;
-  nativeFetch: (input: RequestInfo | URL, init?: RequestInit) => Promise<Response>;
-}
-
-async function publishableKeyFromBridge(invoke: InvokeFunction): Promise<string> {
+async function publishableKeyFromBridge(): Promise<string> {
   let answer: unknown;
   try {
     answer = await invoke("plugin:clerk|initialize");
@@ -25,10 +22,11 @@ async function publishableKeyFromBridge(invoke: InvokeFunction): Promise<string>
   return key;
 }
 
-export async function startClerk({ invoke, nativeFetch }: NativeParts): Promise<Clerk> {
-  const clerk = new Clerk(await publishableKeyFromBridge(invoke));
+// What the bootstrap calls once, before the first render.
+export async function initializeClerk(): Promise<Clerk> {
+  const clerk = new Clerk(await publishableKeyFromBridge());
   const pageFetch = globalThis.fetch.bind(globalThis);
-  globalThis.fetch = createServiceFetch({ serviceOrigin: `https://${clerk.frontendApi}`, nativeFetch, pageFetch });
+  globalThis.fetch = createServiceFetch({ serviceOrigin: `https://${clerk.frontendApi}`, nativeFetch: hostFetch, pageFetch });
   const hooks = createRequestHooks(invoke);
   clerk.__internal_onBeforeRequest(hooks.beforeRequest);
   clerk.__internal_onAfterResponse(hooks.afterResponse);
