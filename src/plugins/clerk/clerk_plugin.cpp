@@ -46,7 +46,8 @@ Result<void> ClerkPlugin::init(host::PluginContext& context) {
   if (persist_state_) {
     auto* store_plugin = context.find_as<StorePlugin>("store");
     if (store_plugin == nullptr) {
-      return make_error("the sign-in bridge needs the key-value store plug-in registered before it");
+      return make_error(
+          "the sign-in bridge needs the key-value store plug-in registered before it");
     }
     auto opened = store_plugin->open(kStoreName);
     if (!opened) return make_error(opened.error());

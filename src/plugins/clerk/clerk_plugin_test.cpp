@@ -56,8 +56,8 @@ class Start {
     return reply.reply->value_or(host::Reply{});
   }
   int warnings() const {
-    return static_cast<int>(std::count_if(log_.begin(), log_.end(),
-                                          [](const auto& line) { return line.starts_with("WARN"); }));
+    return static_cast<int>(std::count_if(
+        log_.begin(), log_.end(), [](const auto& line) { return line.starts_with("WARN"); }));
   }
 
   const Result<void>& init() const { return init_; }
@@ -106,7 +106,8 @@ TEST_F(ClerkPluginTest, TheStoreOpensBeforeTheKeyIsChecked) {
 
 TEST_F(ClerkPluginTest, MissingStorePluginFailsInit) {
   FakePluginContext context(data());
-  ClerkPlugin plugin(kKey, true, [this] { return std::make_unique<testing::FakeSecretStore>(keyring_); });
+  ClerkPlugin plugin(kKey, true,
+                     [this] { return std::make_unique<testing::FakeSecretStore>(keyring_); });
   const auto result = plugin.init(context);
   ASSERT_FALSE(result);
   EXPECT_NE(result.error().find("key-value store plug-in"), std::string::npos);
@@ -115,7 +116,8 @@ TEST_F(ClerkPluginTest, MissingStorePluginFailsInit) {
 TEST_F(ClerkPluginTest, HeadersWithLineBreaksOrNulAreRefusedAndNothingIsStored) {
   Start start(data(), keyring_);
   ASSERT_TRUE(start.init());
-  for (const std::string& bad : {std::string("a\r\nb"), std::string("a\nb"), std::string("a\0b", 3)}) {
+  for (const std::string& bad :
+       {std::string("a\r\nb"), std::string("a\nb"), std::string("a\0b", 3)}) {
     const auto reply = start.call("set_client_authorization_header", {{"header", bad}});
     EXPECT_FALSE(reply.ok);
     EXPECT_EQ(reply.value.get<std::string>().find(bad), std::string::npos);
@@ -155,7 +157,8 @@ TEST_F(ClerkPluginTest, WithoutASecretServiceTheFileKeepsTheHeaderWithOneWarning
     Start start(data(), keyring_);
     ASSERT_TRUE(start.init());
     ASSERT_TRUE(start.call("set_client_authorization_header", {{"header", kHeader}}).ok);
-    ASSERT_TRUE(start.call("set_client_authorization_header", {{"header", std::string(kHeader) + "2"}}).ok);
+    ASSERT_TRUE(
+        start.call("set_client_authorization_header", {{"header", std::string(kHeader) + "2"}}).ok);
     EXPECT_EQ(start.warnings(), 1);
     for (const auto& line : start.log()) EXPECT_EQ(line.find(kHeader), std::string::npos) << line;
   }

@@ -7,15 +7,21 @@ namespace terrix::plugins {
 namespace {
 
 const SecretSchema* schema() {
-  static const SecretSchema kSchema = {
-      "com.calvorin.terrix-desktop.Credential",
-      SECRET_SCHEMA_NONE,
-      {
-          {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {"item", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-      },
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema kSchema = {"com.calvorin.terrix-desktop.Credential",
+                                       SECRET_SCHEMA_NONE,
+                                       {
+                                           {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                           {"item", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                           {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       },
+                                       0,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr};
   return &kSchema;
 }
 
@@ -33,9 +39,9 @@ class LibsecretStore : public SecretStore {
 
   Result<std::optional<std::string>> lookup() override {
     GError* error = nullptr;
-    gchar* value = secret_password_lookup_sync(schema(), nullptr, &error, "application",
-                                               application_id_.c_str(), "item", item_.c_str(),
-                                               nullptr);
+    gchar* value =
+        secret_password_lookup_sync(schema(), nullptr, &error, "application",
+                                    application_id_.c_str(), "item", item_.c_str(), nullptr);
     if (error != nullptr) return take_error(error, "look up the credential");
     if (value == nullptr) return std::optional<std::string>();
     std::optional<std::string> result(value);

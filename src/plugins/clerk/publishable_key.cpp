@@ -9,10 +9,12 @@ namespace terrix::plugins {
 Result<std::string> frontend_api_host(std::string_view key) {
   const std::string quoted = "\"" + std::string(key) + "\"";
   if (std::count(key.begin(), key.end(), '_') != 2) {
-    return make_error("the publishable key " + quoted + " does not have three \"_\"-separated parts");
+    return make_error("the publishable key " + quoted +
+                      " does not have three \"_\"-separated parts");
   }
   if (!key.starts_with("pk_live_") && !key.starts_with("pk_test_")) {
-    return make_error("the publishable key " + quoted + " does not start with pk_live_ or pk_test_");
+    return make_error("the publishable key " + quoted +
+                      " does not start with pk_live_ or pk_test_");
   }
   const auto decoded = base64_decode(key.substr(8));
   if (!decoded || decoded->empty()) {

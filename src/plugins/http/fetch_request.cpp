@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kForbiddenMethods = {"CONNECT", "TRACE", "TRACK"};
 // Fetch upper-cases these (ASCII only) and keeps every other method as written.
-constexpr std::array<std::string_view, 6> kNormalisedMethods = {"DELETE", "GET",  "HEAD",
+constexpr std::array<std::string_view, 6> kNormalisedMethods = {"DELETE",  "GET",  "HEAD",
                                                                 "OPTIONS", "POST", "PUT"};
 
 std::string ascii_upper(std::string_view text) {
@@ -60,7 +60,8 @@ Result<HeaderList> parse_headers(const nlohmann::json& args) {
   return headers;
 }
 
-Result<std::optional<std::string>> parse_body(const nlohmann::json& args, const std::string& method) {
+Result<std::optional<std::string>> parse_body(const nlohmann::json& args,
+                                              const std::string& method) {
   const auto body = args.find("body");
   if (body == args.end() || body->is_null()) return std::optional<std::string>();
   if (!body->is_string()) return make_error("http: body must be Base64 text or null");
@@ -107,9 +108,11 @@ Result<net::Url> check_request_url(std::string_view text, const HttpScope& scope
 }
 
 Result<FetchRequest> parse_fetch_request(const nlohmann::json& args, const HttpScope& scope) {
-  if (!args.is_object()) return make_error("http: expected named arguments method, url, headers and body");
+  if (!args.is_object())
+    return make_error("http: expected named arguments method, url, headers and body");
   const auto url_text = args.find("url");
-  if (url_text == args.end() || !url_text->is_string()) return make_error("http: url must be a string");
+  if (url_text == args.end() || !url_text->is_string())
+    return make_error("http: url must be a string");
   auto url = check_request_url(url_text->get_ref<const std::string&>(), scope);
   if (!url) return make_error(url.error());
   auto method = parse_method(args);

@@ -5,12 +5,11 @@
 // formed. Error texts never quote a header value. Pure; any thread.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/result.h"
 #include "net/url.h"

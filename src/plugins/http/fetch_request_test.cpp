@@ -15,8 +15,10 @@ nlohmann::json pairs(std::initializer_list<std::pair<std::string, std::string>> 
 }
 
 nlohmann::json args(nlohmann::json overrides) {
-  nlohmann::json base = {{"method", "GET"}, {"url", "https://b.test/x"},
-                         {"headers", nlohmann::json::array()}, {"body", nullptr}};
+  nlohmann::json base = {{"method", "GET"},
+                         {"url", "https://b.test/x"},
+                         {"headers", nlohmann::json::array()},
+                         {"body", nullptr}};
   if (!overrides.is_null()) base.update(overrides);
   return base;
 }
@@ -37,7 +39,8 @@ TEST(FetchRequest, ChecksInOrderAndNeverQuotesHeaderValues) {
       {{{"method", "GE T"}}, "not a valid HTTP method"},
       {{{"method", "po\u017Ft"}}, "not a valid HTTP method"},
       {{{"headers", pairs({{"bad name", "v"}})}}, "invalid header name"},
-      {{{"headers", pairs({{"authorization", "secret\r\nx: y"}})}}, "invalid value for header \"authorization\""},
+      {{{"headers", pairs({{"authorization", "secret\r\nx: y"}})}},
+       "invalid value for header \"authorization\""},
       {{{"headers", pairs({{"x", std::string("a\0b", 3)}})}}, "invalid value for header"},
       {{{"headers", {"x"}}}, "[name, value] pairs"},
       {{{"method", "GET"}, {"body", "AQL/"}}, "cannot have a body"},
@@ -56,17 +59,22 @@ TEST(FetchRequest, ChecksInOrderAndNeverQuotesHeaderValues) {
 }
 
 TEST(FetchRequest, NormalisesWhatFetchNormalises) {
-  const std::pair<const char*, const char*> methods[] = {
-      {"get", "GET"}, {"Post", "POST"}, {"delete", "DELETE"}, {"patch", "patch"}, {"PROPFIND", "PROPFIND"}};
+  const std::pair<const char*, const char*> methods[] = {{"get", "GET"},
+                                                         {"Post", "POST"},
+                                                         {"delete", "DELETE"},
+                                                         {"patch", "patch"},
+                                                         {"PROPFIND", "PROPFIND"}};
   for (const auto& [given, sent] : methods) {
     auto request = parse_fetch_request(args({{"method", given}}), scope());
     ASSERT_TRUE(request) << given << ": " << request.error();
     EXPECT_EQ(request->method, sent);
   }
-  auto request = parse_fetch_request(
-      args({{"method", "POST"}, {"url", "https://B.TEST:443/a/../b"}, {"body", "AQL/"},
-            {"headers", pairs({{"Origin", ""}, {"authorization", "x"}})}}),
-      scope());
+  auto request =
+      parse_fetch_request(args({{"method", "POST"},
+                                {"url", "https://B.TEST:443/a/../b"},
+                                {"body", "AQL/"},
+                                {"headers", pairs({{"Origin", ""}, {"authorization", "x"}})}}),
+                          scope());
   ASSERT_TRUE(request);
   EXPECT_EQ(request->url.href(), "https://b.test/b");
   EXPECT_EQ(request->body, std::string("\x01\x02\xff", 3));

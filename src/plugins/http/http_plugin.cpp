@@ -85,7 +85,8 @@ void HttpPlugin::fetch(const host::Invocation& call, host::Responder& responder)
 }
 
 void HttpPlugin::send(RequestId rid, Entry& entry, host::Responder& responder) {
-  if (entry.sent) return responder.reject("http: request " + std::to_string(rid) + " was already sent");
+  if (entry.sent)
+    return responder.reject("http: request " + std::to_string(rid) + " was already sent");
   entry.sent = true;
   runtime_->spawn([transfer = entry.transfer, rid, answer = share(responder)] {
     transfer->run([&](Result<ResponseHead> head) {

@@ -11,9 +11,10 @@ constexpr std::array<std::string_view, 4> kBodyHeaders = {"content-encoding", "c
                                                           "content-location", "content-type"};
 
 void remove_headers(HeaderList& headers, auto&& matches) {
-  headers.erase(std::remove_if(headers.begin(), headers.end(),
-                               [&](const auto& header) { return matches(ascii_lower(header.first)); }),
-                headers.end());
+  headers.erase(
+      std::remove_if(headers.begin(), headers.end(),
+                     [&](const auto& header) { return matches(ascii_lower(header.first)); }),
+      headers.end());
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ namespace terrix::plugins {
 namespace {
 
 FetchRequest request(const std::string& method, const std::string& url) {
-  return FetchRequest{method, net::parse_url(url).value(),
+  return FetchRequest{method,
+                      net::parse_url(url).value(),
                       {{"Authorization", "a"}, {"Content-Type", "text/plain"}, {"x-keep", "k"}},
                       method == "GET" ? std::nullopt : std::optional<std::string>("body")};
 }
@@ -30,7 +31,8 @@ TEST(Redirect, MethodAndBodyFollowTheFetchRules) {
     EXPECT_EQ(next.body.has_value(), c.body_kept) << c.method << " " << c.status;
     const bool has_type = std::any_of(next.headers.begin(), next.headers.end(),
                                       [](const auto& h) { return h.first == "Content-Type"; });
-    EXPECT_EQ(has_type, c.body_kept || std::string(c.method) == "GET") << c.method << " " << c.status;
+    EXPECT_EQ(has_type, c.body_kept || std::string(c.method) == "GET")
+        << c.method << " " << c.status;
     EXPECT_EQ(next.url.href(), "https://b.test/b");
   }
 }

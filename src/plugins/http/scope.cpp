@@ -9,7 +9,9 @@ Result<HttpScope> HttpScope::from_patterns(const std::vector<std::string>& patte
   HttpScope scope;
   for (const auto& pattern : patterns) {
     std::string_view text = pattern;
-    const auto refuse = [&] { return make_error("http: invalid scope pattern \"" + pattern + "\""); };
+    const auto refuse = [&] {
+      return make_error("http: invalid scope pattern \"" + pattern + "\"");
+    };
     if (!text.starts_with("https://") || !text.ends_with("/**")) return refuse();
     text = text.substr(8, text.size() - 8 - 3);
     Entry entry;
@@ -20,8 +22,9 @@ Result<HttpScope> HttpScope::from_patterns(const std::vector<std::string>& patte
     // The host must already be in the parser's serialised form, so that comparing
     // text with text is comparing hosts.
     auto parsed = net::parse_url("https://" + std::string(text) + "/");
-    if (text.empty() || text.find('*') != std::string_view::npos || !parsed || parsed->host() != text || parsed->port() ||
-        !parsed->username().empty() || !parsed->password().empty()) {
+    if (text.empty() || text.find('*') != std::string_view::npos || !parsed ||
+        parsed->host() != text || parsed->port() || !parsed->username().empty() ||
+        !parsed->password().empty()) {
       return refuse();
     }
     entry.host = std::string(text);

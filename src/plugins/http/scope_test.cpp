@@ -7,8 +7,9 @@ namespace {
 
 // A: the API host, *.D: development instances, F: the frontend host, B: the backend.
 HttpScope test_scope() {
-  auto scope = HttpScope::from_patterns({"https://api.clerk.test/**", "https://*.accounts.test/**",
-                                         "https://clerk.terrix.test/**", "https://backend.terrix.test/**"});
+  auto scope =
+      HttpScope::from_patterns({"https://api.clerk.test/**", "https://*.accounts.test/**",
+                                "https://clerk.terrix.test/**", "https://backend.terrix.test/**"});
   EXPECT_TRUE(scope) << scope.error();
   return scope.value();
 }
@@ -47,12 +48,13 @@ TEST(HttpScope, MatchesStructurally) {
 }
 
 TEST(HttpScope, RefusesPatternsOfAnotherShape) {
-  for (const char* pattern : {"http://b.test/**", "https://b.test/*", "https://b.test/api/**",
-                              "https://b.test:8443/**", "https://B.test/**", "https://*/**",
-                              "https://u@b.test/**", "b.test"}) {
+  for (const char* pattern :
+       {"http://b.test/**", "https://b.test/*", "https://b.test/api/**", "https://b.test:8443/**",
+        "https://B.test/**", "https://*/**", "https://u@b.test/**", "b.test"}) {
     EXPECT_FALSE(HttpScope::from_patterns({pattern})) << pattern;
   }
-  EXPECT_FALSE(HttpScope::from_patterns({}).value().allows(net::parse_url("https://b.test/").value()));
+  EXPECT_FALSE(
+      HttpScope::from_patterns({}).value().allows(net::parse_url("https://b.test/").value()));
 }
 
 }  // namespace

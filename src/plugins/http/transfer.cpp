@@ -26,8 +26,8 @@ bool hidden_from_scripts(std::string_view name) {
 // Framing and cookie headers are curl's business, never the page's.
 bool sent_by_curl_only(std::string_view name) {
   static constexpr std::string_view kNames[] = {
-      "host", "content-length", "transfer-encoding", "connection", "keep-alive", "te",
-      "trailer", "upgrade", "expect", "accept-encoding", "cookie", "cookie2"};
+      "host",    "content-length", "transfer-encoding", "connection", "keep-alive", "te", "trailer",
+      "upgrade", "expect",         "accept-encoding",   "cookie",     "cookie2"};
   for (const auto candidate : kNames) {
     if (ascii_iequals(name, candidate)) return true;
   }
@@ -73,14 +73,16 @@ namespace {
 // The Location of a redirect head resolved against the hop's URL, as curl would
 // follow it; nullopt when there is none or it does not resolve.
 std::optional<std::string> redirect_target(const Transfer::Easy& easy) {
-  const auto location = std::find_if(easy.received.rbegin(), easy.received.rend(),
-                                     [](const auto& h) { return ascii_iequals(h.first, "location"); });
+  const auto location =
+      std::find_if(easy.received.rbegin(), easy.received.rend(),
+                   [](const auto& h) { return ascii_iequals(h.first, "location"); });
   if (location == easy.received.rend()) return std::nullopt;
   CURLU* url = curl_url();
   std::optional<std::string> target;
   char* text = nullptr;
   if (curl_url_set(url, CURLUPART_URL, easy.url.c_str(), 0) == CURLUE_OK &&
-      curl_url_set(url, CURLUPART_URL, location->second.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_URL, location->second.c_str(), CURLU_NON_SUPPORT_SCHEME) ==
+          CURLUE_OK &&
       curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) {
     target = text;
   }
@@ -206,11 +208,14 @@ Result<ResponseHead> Transfer::exchange_head() {
   for (int redirects = 0;; ++redirects) {
     if (auto started = start_hop(current); !started) return make_error(started.error());
     switch (pump(true)) {
-      case Pump::aborted: return make_error(abort_reason());
+      case Pump::aborted:
+        return make_error(abort_reason());
       case Pump::finished:
-        if (*easy_->result != CURLE_OK || !easy_->head_complete) return make_error(easy_->failure());
+        if (*easy_->result != CURLE_OK || !easy_->head_complete)
+          return make_error(easy_->failure());
         break;
-      case Pump::head: break;
+      case Pump::head:
+        break;
     }
     if (!easy_->redirect_to) {
       ResponseHead head{easy_->status, easy_->status_text, current.url.href(), {}};
@@ -251,11 +256,14 @@ void Transfer::run(HeadCallback on_head) {
 
 void Transfer::stream_body() {
   switch (pump(false)) {
-    case Pump::aborted: finish_body(abort_reason()); return;
+    case Pump::aborted:
+      finish_body(abort_reason());
+      return;
     case Pump::finished:
       finish_body(*easy_->result == CURLE_OK ? std::nullopt : std::optional(easy_->failure()));
       return;
-    case Pump::head: return;
+    case Pump::head:
+      return;
   }
 }
 
@@ -333,7 +341,8 @@ std::size_t Transfer::on_header(char* data, std::size_t size, std::size_t count,
     curl_easy_getinfo(easy.handle, CURLINFO_RESPONSE_CODE, &easy.status);
     const auto first = line.find(' ');
     const auto second = first == std::string_view::npos ? first : line.find(' ', first + 1);
-    if (second != std::string_view::npos) easy.status_text = std::string(trim(line.substr(second + 1)));
+    if (second != std::string_view::npos)
+      easy.status_text = std::string(trim(line.substr(second + 1)));
   } else if (line.empty()) {
     if (easy.status < 200) return length;
     easy.head_complete = true;

@@ -7,14 +7,14 @@
 // are called on the worker thread or in the calling thread, never under a lock.
 #pragma once
 
+#include <curl/curl.h>
+
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-
-#include <curl/curl.h>
 
 #include "base/result.h"
 #include "host/runtime.h"
@@ -27,8 +27,8 @@ namespace terrix::plugins {
 struct ResponseHead {
   long status = 0;
   std::string status_text;
-  std::string url;      // the URL of the final hop
-  HeaderList headers;   // as received, without set-cookie and set-cookie2
+  std::string url;     // the URL of the final hop
+  HeaderList headers;  // as received, without set-cookie and set-cookie2
 };
 
 struct BodyChunk {

@@ -28,8 +28,8 @@ struct LogPlugin::Sink {
     if (auto written = file.append(record); !written && !file_failed) {
       // Said once on the console: a full disk must not turn every record into two.
       file_failed = true;
-      console(format_log_record(std::chrono::system_clock::now(), host::Level::Error,
-                                "log", written.error()));
+      console(format_log_record(std::chrono::system_clock::now(), host::Level::Error, "log",
+                                written.error()));
     }
   }
 };
@@ -60,7 +60,8 @@ Result<PageRecord> parse_page_record(const nlohmann::json& args) {
   }
   std::string target = "webview";
   if (const auto location = args.find("location");
-      location != args.end() && location->is_string() && !location->get_ref<const std::string&>().empty()) {
+      location != args.end() && location->is_string() &&
+      !location->get_ref<const std::string&>().empty()) {
     target += ":" + location->get<std::string>();
   }
   return PageRecord{static_cast<host::Level>(level->get<int>()), std::move(target),

@@ -54,14 +54,15 @@ TEST_F(LogPluginTest, PageLevelsBelowInfoAreDroppedAndBadOnesRejected) {
     const char* written;  // the level name on the line, or nullptr when dropped
   };
   const Case cases[] = {
-      {1, true, nullptr},   {2, true, nullptr},  {3, true, "INFO"},   {4, true, "WARN"},
-      {5, true, "ERROR"},   {0, false, nullptr}, {6, false, nullptr}, {"x", false, nullptr},
-      {3.5, false, nullptr},
+      {1, true, nullptr},  {2, true, nullptr},    {3, true, "INFO"},
+      {4, true, "WARN"},   {5, true, "ERROR"},    {0, false, nullptr},
+      {6, false, nullptr}, {"x", false, nullptr}, {3.5, false, nullptr},
   };
   for (const auto& c : cases) {
     console_.clear();
     const std::string message = "record at level " + c.level.dump();
-    const auto reply = page_log({{"level", c.level}, {"message", message}, {"location", "f@a.js:1:2"}});
+    const auto reply =
+        page_log({{"level", c.level}, {"message", message}, {"location", "f@a.js:1:2"}});
     EXPECT_EQ(reply.ok, c.accepted) << c.level;
     if (!c.accepted) {
       EXPECT_TRUE(reply.value.is_string());
@@ -73,7 +74,8 @@ TEST_F(LogPluginTest, PageLevelsBelowInfoAreDroppedAndBadOnesRejected) {
     EXPECT_EQ(on_console, c.written != nullptr) << c.level;
     EXPECT_EQ(in_file, c.written != nullptr) << c.level;
     if (c.written != nullptr) {
-      EXPECT_NE(console_.find(std::string(" ") + c.written + " webview:f@a.js:1:2: "), std::string::npos)
+      EXPECT_NE(console_.find(std::string(" ") + c.written + " webview:f@a.js:1:2: "),
+                std::string::npos)
           << console_;
     }
   }

@@ -11,10 +11,18 @@ void append_escaped(std::string& out, std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\\': out += "\\\\"; break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
       default:
         if (byte < 0x20 || byte == 0x7F) {
           out += "\\x";
@@ -44,11 +52,16 @@ std::string utc_timestamp(std::chrono::system_clock::time_point when) {
 
 std::string_view level_name(host::Level level) {
   switch (level) {
-    case host::Level::Trace: return "TRACE";
-    case host::Level::Debug: return "DEBUG";
-    case host::Level::Info: return "INFO";
-    case host::Level::Warn: return "WARN";
-    case host::Level::Error: return "ERROR";
+    case host::Level::Trace:
+      return "TRACE";
+    case host::Level::Debug:
+      return "DEBUG";
+    case host::Level::Info:
+      return "INFO";
+    case host::Level::Warn:
+      return "WARN";
+    case host::Level::Error:
+      return "ERROR";
   }
   return "INFO";
 }

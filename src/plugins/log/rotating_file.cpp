@@ -22,7 +22,8 @@ Result<RotatingFile> RotatingFile::open(const std::filesystem::path& dir, std::s
                                         RotationLimits limits) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (ec) return make_error("cannot create the log directory " + dir.string() + ": " + ec.message());
+  if (ec)
+    return make_error("cannot create the log directory " + dir.string() + ": " + ec.message());
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
   const auto path = dir / name;
   const int fd = open_for_append(path);

@@ -13,8 +13,8 @@
 namespace terrix::plugins {
 
 // The final step; tests replace it to simulate a crash just before it.
-using RenameStep = std::function<Result<void>(const std::filesystem::path& from,
-                                              const std::filesystem::path& to)>;
+using RenameStep =
+    std::function<Result<void>(const std::filesystem::path& from, const std::filesystem::path& to)>;
 
 Result<void> rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -1,8 +1,7 @@
 #include "plugins/store/key_value_store.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -71,7 +70,8 @@ TEST(KeyValueStore, CrashBeforeTheRenameLeavesTheOldFileIntact) {
 }
 
 TEST(KeyValueStore, UnreadableContentIsMovedAsideAndTheStoreStartsEmpty) {
-  for (const std::string& content : {std::string("{"), std::string("[]"), std::string("\x00\xff\x13", 3)}) {
+  for (const std::string& content :
+       {std::string("{"), std::string("[]"), std::string("\x00\xff\x13", 3)}) {
     testing::TempDir temp;
     const auto path = temp.path() / "clerk-store";
     std::ofstream(path, std::ios::binary) << content;
@@ -123,8 +123,9 @@ TEST(StorePlugin, RegistersNoPageCommand) {
   host::testing::SynchronousRuntime runtime;
   for (const char* command : {"get", "set", "save", "load", "delete"}) {
     host::testing::CapturedReply reply(runtime);
-    EXPECT_FALSE(plugin.invoke(command, host::testing::FakePluginContext::call(std::string("plugin:store|") + command),
-                               reply.responder));
+    EXPECT_FALSE(plugin.invoke(
+        command, host::testing::FakePluginContext::call(std::string("plugin:store|") + command),
+        reply.responder));
   }
 }
 

@@ -16,7 +16,9 @@ Result<std::shared_ptr<KeyValueStore>> StorePlugin::open(std::string_view store_
   if (const auto it = open_.find(store_name); it != open_.end()) return it->second;
   if (data_dir_.empty()) return make_error("store: the store plug-in is not initialised");
   auto store = KeyValueStore::open(data_dir_ / store_name);
-  if (!store) return make_error("cannot open the store \"" + std::string(store_name) + "\": " + store.error());
+  if (!store)
+    return make_error("cannot open the store \"" + std::string(store_name) +
+                      "\": " + store.error());
   open_.emplace(std::string(store_name), store.value());
   return store;
 }

@@ -11,7 +11,8 @@ namespace terrix::plugins::testing {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "terrix-plugins-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "terrix-plugins-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
   }
   ~TempDir() {

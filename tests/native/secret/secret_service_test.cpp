@@ -25,11 +25,13 @@ TEST(WithKeyring, StoreLookupAndClearRoundTrip) {
   EXPECT_FALSE(empty.value());
   ASSERT_TRUE(secrets->store(kHeader));
   ASSERT_TRUE(secrets->store(std::string(kHeader) + "-replaced"));
-  auto stored = make_system_secret_store("com.calvorin.terrix-desktop.test", "round-trip")->lookup();
+  auto stored =
+      make_system_secret_store("com.calvorin.terrix-desktop.test", "round-trip")->lookup();
   ASSERT_TRUE(stored) << stored.error();
   EXPECT_EQ(stored.value(), std::string(kHeader) + "-replaced");
   // Another item of the same application is a separate secret.
-  EXPECT_FALSE(make_system_secret_store("com.calvorin.terrix-desktop.test", "other")->lookup().value());
+  EXPECT_FALSE(
+      make_system_secret_store("com.calvorin.terrix-desktop.test", "other")->lookup().value());
   ASSERT_TRUE(secrets->clear());
   EXPECT_FALSE(secrets->lookup().value());
 }
@@ -49,8 +51,8 @@ std::vector<std::string> set_header_once(const std::filesystem::path& data) {
   EXPECT_TRUE(clerk.init(context));
   host::testing::CapturedReply reply(context.runtime());
   clerk.invoke("set_client_authorization_header",
-               host::testing::FakePluginContext::call("plugin:clerk|set_client_authorization_header",
-                                                      {{"header", kHeader}}),
+               host::testing::FakePluginContext::call(
+                   "plugin:clerk|set_client_authorization_header", {{"header", kHeader}}),
                reply.responder);
   EXPECT_TRUE(reply.reply->has_value() && reply.reply->value().ok);
   host::install_logger(nullptr, host::Level::Trace);

@@ -16,15 +16,15 @@ namespace {
 
 using terrix::testing::AwaitedReply;
 using terrix::testing::Exchange;
+using terrix::testing::http_response;
 using terrix::testing::RecordedRequest;
 using terrix::testing::TestCa;
 using terrix::testing::TlsServer;
-using terrix::testing::http_response;
 using namespace std::chrono_literals;
 
-constexpr const char* kApi = "api.fixture.test";        // in scope, exact
-constexpr const char* kDev = "hop.dev.fixture.test";    // in scope through *.dev.fixture.test
-constexpr const char* kEvil = "evil.fixture.test";      // served, but outside the scope
+constexpr const char* kApi = "api.fixture.test";      // in scope, exact
+constexpr const char* kDev = "hop.dev.fixture.test";  // in scope through *.dev.fixture.test
+constexpr const char* kEvil = "evil.fixture.test";    // served, but outside the scope
 
 nlohmann::json pairs(std::initializer_list<std::pair<std::string, std::string>> list) {
   auto out = nlohmann::json::array();
@@ -45,16 +45,18 @@ class HttpPluginTls : public ::testing::Test {
 
   // Serves kApi, kDev and kEvil with a certificate from issuer; the plug-in trusts ca_.
   void start(const TestCa& issuer) {
-    server_ = std::make_unique<TlsServer>(issuer.issue({kApi, kDev, kEvil}),
-                                          [this](const RecordedRequest& request, Exchange& exchange) {
-                                            handler_(request, exchange);
-                                          });
+    server_ =
+        std::make_unique<TlsServer>(issuer.issue({kApi, kDev, kEvil}),
+                                    [this](const RecordedRequest& request, Exchange& exchange) {
+                                      handler_(request, exchange);
+                                    });
     ca_.write_certificate(dir_.path() / "ca.pem");
     TransportSettings transport;
     transport.ca_file = (dir_.path() / "ca.pem").string();
     transport.connect_to = {server_->connect_to(kApi), server_->connect_to(kDev),
                             server_->connect_to(kEvil)};
-    context_.set_scope("http", {std::string("https://") + kApi + "/**", "https://*.dev.fixture.test/**"});
+    context_.set_scope("http",
+                       {std::string("https://") + kApi + "/**", "https://*.dev.fixture.test/**"});
     plugin_ = std::make_unique<HttpPlugin>(transport);
     ASSERT_TRUE(plugin_->init(context_));
   }
@@ -68,15 +70,19 @@ class HttpPluginTls : public ::testing::Test {
   }
   void start_call(const std::string& command, nlohmann::json args, AwaitedReply& reply,
                   host::PageId page = 1) {
-    EXPECT_TRUE(plugin_->invoke(command,
-                                host::testing::FakePluginContext::call("plugin:http|" + command, args, page),
-                                reply.responder()));
+    EXPECT_TRUE(plugin_->invoke(
+        command, host::testing::FakePluginContext::call("plugin:http|" + command, args, page),
+        reply.responder()));
   }
   // fetch + fetch_send; the reply of fetch_send, with the rid in value["rid"] on success.
   host::Reply send(const std::string& url, nlohmann::json headers = nlohmann::json::array(),
-                   const std::string& method = "GET", std::optional<std::string> body = std::nullopt) {
-    const auto rid = call("fetch", {{"method", method}, {"url", url}, {"headers", headers},
-                                    {"body", body ? nlohmann::json(base64_encode(*body)) : nullptr}});
+                   const std::string& method = "GET",
+                   std::optional<std::string> body = std::nullopt) {
+    const auto rid =
+        call("fetch", {{"method", method},
+                       {"url", url},
+                       {"headers", headers},
+                       {"body", body ? nlohmann::json(base64_encode(*body)) : nullptr}});
     EXPECT_TRUE(rid.ok) << rid.value;
     if (!rid.ok) return rid;
     return call("fetch_send", {{"rid", rid.value}});
@@ -95,13 +101,15 @@ class HttpPluginTls : public ::testing::Test {
     return body;
   }
   void wait_for_requests(std::size_t count) {
-    for (int i = 0; i < 500 && server_->requests().size() < count; ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 500 && server_->requests().size() < count; ++i)
+      std::this_thread::sleep_for(10ms);
     ASSERT_GE(server_->requests().size(), count);
   }
 
   plugins::testing::TempDir dir_;
   TestCa ca_;
-  std::function<void(const RecordedRequest&, Exchange&)> handler_ = [](const RecordedRequest&, Exchange& exchange) {
+  std::function<void(const RecordedRequest&, Exchange&)> handler_ = [](const RecordedRequest&,
+                                                                       Exchange& exchange) {
     exchange.write(http_response(200, "OK", {}, "ok"));
   };
   std::unique_ptr<TlsServer> server_;
@@ -112,13 +120,16 @@ class HttpPluginTls : public ::testing::Test {
 TEST_F(HttpPluginTls, HeadersGoBothWaysAndCookiesAreNeverKept) {
   handler_ = [](const RecordedRequest&, Exchange& exchange) {
     exchange.write(http_response(200, "OK",
-                                 {{"Authorization", "client-token-2"}, {"Set-Cookie", "s=1; Path=/"},
-                                  {"set-cookie2", "t=2"}, {"Content-Type", "application/json"}},
+                                 {{"Authorization", "client-token-2"},
+                                  {"Set-Cookie", "s=1; Path=/"},
+                                  {"set-cookie2", "t=2"},
+                                  {"Content-Type", "application/json"}},
                                  R"({"ok":true})"));
   };
   for (int round = 0; round < 2; ++round) {
     const auto head = send(std::string("https://") + kApi + "/v1/client?_is_native=1",
-                           pairs({{"authorization", round == 0 ? "" : "client-token-1"}, {"Origin", ""},
+                           pairs({{"authorization", round == 0 ? "" : "client-token-1"},
+                                  {"Origin", ""},
                                   {"Content-Type", "application/x-www-form-urlencoded"}}));
     ASSERT_TRUE(head.ok) << head.value;
     EXPECT_EQ(head.value["status"], 200);
@@ -147,9 +158,11 @@ TEST_F(HttpPluginTls, HeadersGoBothWaysAndCookiesAreNeverKept) {
 }
 
 TEST_F(HttpPluginTls, RefusedUrlsNeverConnect) {
-  for (const std::string& url : {std::string("https://") + kEvil + "/", std::string("http://") + kApi + "/",
-                                std::string("https://") + kApi + ":8443/", std::string("https://u:p@") + kApi + "/"}) {
-    const auto reply = call("fetch", {{"method", "GET"}, {"url", url}, {"headers", nlohmann::json::array()}});
+  for (const std::string& url :
+       {std::string("https://") + kEvil + "/", std::string("http://") + kApi + "/",
+        std::string("https://") + kApi + ":8443/", std::string("https://u:p@") + kApi + "/"}) {
+    const auto reply =
+        call("fetch", {{"method", "GET"}, {"url", url}, {"headers", nlohmann::json::array()}});
     EXPECT_FALSE(reply.ok) << url;
   }
   EXPECT_EQ(server_->connections(), 0);
@@ -159,16 +172,19 @@ TEST_F(HttpPluginTls, RedirectsAreCheckedOnEveryHop) {
   handler_ = [](const RecordedRequest& request, Exchange& exchange) {
     const std::string& target = request.target;
     if (target == "/to-dev") {
-      exchange.write(http_response(302, "Found", {{"Location", std::string("https://") + kDev + "/final"}}, ""));
+      exchange.write(http_response(302, "Found",
+                                   {{"Location", std::string("https://") + kDev + "/final"}}, ""));
     } else if (target == "/to-evil") {
-      exchange.write(http_response(302, "Found", {{"Location", std::string("https://") + kEvil + "/"}}, ""));
+      exchange.write(
+          http_response(302, "Found", {{"Location", std::string("https://") + kEvil + "/"}}, ""));
     } else if (target == "/post-303") {
       exchange.write(http_response(303, "See Other", {{"Location", "/final"}}, ""));
     } else if (target.starts_with("/chain/")) {
       const int left = std::stoi(target.substr(7));
       exchange.write(left == 0 ? http_response(200, "OK", {}, "end")
                                : http_response(307, "Temporary Redirect",
-                                               {{"Location", "/chain/" + std::to_string(left - 1)}}, "x"));
+                                               {{"Location", "/chain/" + std::to_string(left - 1)}},
+                                               "x"));
     } else {
       exchange.write(http_response(200, "OK", {}, "final:" + request.method + ":" + request.body));
     }
@@ -189,7 +205,8 @@ TEST_F(HttpPluginTls, RedirectsAreCheckedOnEveryHop) {
   EXPECT_NE(refused.value.get<std::string>().find("outside the allowed scope"), std::string::npos);
   for (const auto& request : server_->requests()) EXPECT_NE(request.header("host"), kEvil);
 
-  const auto see_other = send(api + "/post-303", pairs({{"Content-Type", "text/plain"}}), "POST", "payload");
+  const auto see_other =
+      send(api + "/post-303", pairs({{"Content-Type", "text/plain"}}), "POST", "payload");
   ASSERT_TRUE(see_other.ok);
   EXPECT_EQ(read_all(see_other.value["rid"]), "final:GET:");
   EXPECT_FALSE(server_->requests().back().header("content-type"));
@@ -235,8 +252,11 @@ TEST_F(HttpPluginTls, TheBodyStreamsInBoundedChunks) {
 
 TEST_F(HttpPluginTls, CancelDuringAStalledHeadAbortsTheSend) {
   std::promise<bool> closed;
-  handler_ = [&](const RecordedRequest&, Exchange& exchange) { closed.set_value(exchange.wait_for_close(10s)); };
-  const auto rid = call("fetch", {{"method", "GET"}, {"url", std::string("https://") + kApi + "/stall"}});
+  handler_ = [&](const RecordedRequest&, Exchange& exchange) {
+    closed.set_value(exchange.wait_for_close(10s));
+  };
+  const auto rid =
+      call("fetch", {{"method", "GET"}, {"url", std::string("https://") + kApi + "/stall"}});
   ASSERT_TRUE(rid.ok);
   AwaitedReply sent;
   start_call("fetch_send", {{"rid", rid.value}}, sent);
@@ -251,7 +271,8 @@ TEST_F(HttpPluginTls, CancelDuringAStalledHeadAbortsTheSend) {
 }
 
 TEST_F(HttpPluginTls, CancelBeforeSendMakesTheSendFail) {
-  const auto rid = call("fetch", {{"method", "GET"}, {"url", std::string("https://") + kApi + "/"}});
+  const auto rid =
+      call("fetch", {{"method", "GET"}, {"url", std::string("https://") + kApi + "/"}});
   ASSERT_TRUE(call("fetch_cancel", {{"rid", rid.value}}).ok);
   const auto sent = call("fetch_send", {{"rid", rid.value}});
   EXPECT_FALSE(sent.ok);
@@ -279,8 +300,11 @@ TEST_F(HttpPluginTls, CancelBodyMidBodyReleasesTheTransfer) {
 
 TEST_F(HttpPluginTls, RequestIdsBelongToTheirPageAndDieWithIt) {
   std::promise<bool> closed;
-  handler_ = [&](const RecordedRequest&, Exchange& exchange) { closed.set_value(exchange.wait_for_close(10s)); };
-  const auto rid = call("fetch", {{"method", "GET"}, {"url", std::string("https://") + kApi + "/"}}, 7);
+  handler_ = [&](const RecordedRequest&, Exchange& exchange) {
+    closed.set_value(exchange.wait_for_close(10s));
+  };
+  const auto rid =
+      call("fetch", {{"method", "GET"}, {"url", std::string("https://") + kApi + "/"}}, 7);
   ASSERT_TRUE(rid.ok);
   EXPECT_FALSE(call("fetch_send", {{"rid", rid.value}}, 8).ok);  // another page's id
   AwaitedReply sent;
@@ -305,7 +329,8 @@ TEST_F(HttpPluginTls, ProxyEnvironmentIsIgnored) {
 
 TEST_F(HttpPluginTls, QuittingEndsAStalledCallPromptly) {
   handler_ = [](const RecordedRequest&, Exchange& exchange) { exchange.wait_for_close(30s); };
-  const auto rid = call("fetch", {{"method", "GET"}, {"url", std::string("https://") + kApi + "/"}});
+  const auto rid =
+      call("fetch", {{"method", "GET"}, {"url", std::string("https://") + kApi + "/"}});
   AwaitedReply sent;
   start_call("fetch_send", {{"rid", rid.value}}, sent);
   wait_for_requests(1);

@@ -55,8 +55,9 @@ class AwaitedReply {
  public:
   AwaitedReply()
       : future_(promise_->get_future()),
-        responder_([](std::function<void()> task) { task(); },
-                   [promise = promise_](host::Reply reply) { promise->set_value(std::move(reply)); }) {}
+        responder_(
+            [](std::function<void()> task) { task(); },
+            [promise = promise_](host::Reply reply) { promise->set_value(std::move(reply)); }) {}
 
   host::Responder& responder() { return responder_; }
   // The reply, or nullopt when none came within the timeout.
@@ -64,10 +65,13 @@ class AwaitedReply {
     if (future_.wait_for(timeout) != std::future_status::ready) return std::nullopt;
     return future_.get();
   }
-  bool ready() const { return future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+  bool ready() const {
+    return future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
 
  private:
-  std::shared_ptr<std::promise<host::Reply>> promise_ = std::make_shared<std::promise<host::Reply>>();
+  std::shared_ptr<std::promise<host::Reply>> promise_ =
+      std::make_shared<std::promise<host::Reply>>();
   std::future<host::Reply> future_;
   host::Responder responder_;
 };

@@ -48,7 +48,8 @@ CertPtr new_certificate(EVP_PKEY* key, const std::string& common_name, long seri
   X509_gmtime_adj(X509_getm_notAfter(cert.get()), 2 * 86400);
   X509_set_pubkey(cert.get(), key);
   X509_NAME_add_entry_by_txt(X509_get_subject_name(cert.get()), "CN", MBSTRING_UTF8,
-                             reinterpret_cast<const unsigned char*>(common_name.c_str()), -1, -1, 0);
+                             reinterpret_cast<const unsigned char*>(common_name.c_str()), -1, -1,
+                             0);
   return cert;
 }
 

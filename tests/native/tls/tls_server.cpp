@@ -184,7 +184,8 @@ void TlsServer::serve(int fd) {
       data.append(buffer, static_cast<std::size_t>(n));
     }
     std::optional<RecordedRequest> request;
-    if (head_end != std::string::npos) request = parse_head(std::string_view(data).substr(0, head_end));
+    if (head_end != std::string::npos)
+      request = parse_head(std::string_view(data).substr(0, head_end));
     if (request) {
       const auto length = request->header("content-length");
       const std::size_t body_size = length ? std::stoul(*length) : 0;
