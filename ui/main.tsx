@@ -1,9 +1,7 @@
-// Entry of the single-page UI.
-import { StrictMode } from "react";
-import { createRoot } from "react-dom/client";
+// Entry of the single-page UI: install the sign-in SDK's request hook, then start once.
+import "./kit/theme.css";
+import { beforeRequestHook } from "./app/beforeRequestHook";
+import { bootstrap } from "./app/bootstrap";
 
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    <p>Calvorin TERRIX</p>
-  </StrictMode>,
-);
+window.__internal_onBeforeRequest = beforeRequestHook;
+void bootstrap();
