@@ -1,6 +1,6 @@
 // The Secret Service adapter against a real gnome-keyring (run under with_keyring), and
 // the sign-in bridge falling back to its file where no secret service works (run with
-// no session bus, and with a bus but no keyring).
+// no session bus, and with a bus on which no secret service runs).
 #include <gtest/gtest.h>
 
 #include <fstream>
