@@ -99,6 +99,16 @@ function record(session: WebDriverSession, elementId: string, start: string, spe
   );
 }
 
+// One-digit numbers, each unlike the one before, so that every flash is a change of text.
+function distinctNeighbours(count: number): number[] {
+  const numbers: number[] = [];
+  while (numbers.length < count) {
+    const n = 1 + Math.floor(Math.random() * 9);
+    if (n !== numbers.at(-1)) numbers.push(n);
+  }
+  return numbers;
+}
+
 const median = (values: number[]) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
@@ -133,15 +143,18 @@ function analyse(recording: Recording, speedMs: number, count: number): Figures 
 
 const fixed = (n: number) => (Number.isFinite(n) ? n.toFixed(1) : "n/a");
 
-function describeFigures(f: Figures): string {
+function describeFigures(f: Figures, count: number): string {
   const abs = f.onsetErrors.map(Math.abs);
+  const missing = f.onsetErrors.length === count ? "" : `(${count - f.onsetErrors.length} flashes not seen) `;
   return (
+    missing +
     `visible min/med/max ${fixed(Math.min(...f.visible))}/${fixed(median(f.visible))}/${fixed(Math.max(...f.visible))}` +
     ` onset |e| med/max ${fixed(median(abs))}/${fixed(Math.max(...abs))} e_last ${fixed(f.onsetErrors.at(-1)!)}`
   );
 }
 
-function meetsTarget(f: Figures, speedMs: number): boolean {
+function meetsTarget(f: Figures, speedMs: number, count: number): boolean {
+  if (f.onsetErrors.length !== count) return false;
   const frame = f.frameMs + 1;
   const visibleOk = f.visible.every((v) => Math.abs(v - speedMs) <= frame);
   const onsetOk = f.onsetErrors.every((e) => Math.abs(e) <= frame);
@@ -168,14 +181,14 @@ async function main() {
     );
     for (const speed of speeds) {
       const speedMs = SPEED_MS[speed as keyof typeof SPEED_MS];
-      const numbers = Array.from({ length: count }, () => 1 + Math.floor(Math.random() * 9));
+      const numbers = distinctNeighbours(count);
       const presenter = analyse(await record(session, "presenter", "startFlash", speedMs, numbers), speedMs, count);
       await sleep(300);
       const chained = analyse(await record(session, "baseline", "startChained", speedMs, numbers), speedMs, count);
       console.log(
-        `${speed.padEnd(6)} ${String(speedMs).padStart(4)}: presenter ${describeFigures(presenter)} completion ${fixed(presenter.completion)}` +
-          ` | chained ${describeFigures(chained)} | frame ${fixed(presenter.frameMs)}` +
-          ` | target ${meetsTarget(presenter, speedMs) ? "holds" : "MISSED"}`,
+        `${speed.padEnd(6)} ${String(speedMs).padStart(4)}: presenter ${describeFigures(presenter, count)} completion ${fixed(presenter.completion)}` +
+          ` | chained ${describeFigures(chained, count)} | frame ${fixed(presenter.frameMs)}` +
+          ` | target ${meetsTarget(presenter, speedMs, count) ? "holds" : "MISSED"}`,
       );
     }
   } finally {

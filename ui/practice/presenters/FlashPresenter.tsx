@@ -1,6 +1,7 @@
 // Shows a question's numbers one at a time, each for speedMs and then a blank, scheduled
 // against one start time so that the k-th number comes at (k - 1)(speedMs + gap) without drift.
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { flashDelayMs, flashStep } from "./timing";
 
 export interface FlashPresenterProps {
@@ -32,15 +33,20 @@ export function FlashPresenter({ numbers, speedMs, onComplete }: FlashPresenterP
       timer = setTimeout(
         () => {
           timer = undefined;
-          if (step.kind === "blank") {
-            setVisible(false);
-          } else if (step.index + 1 >= numbers.length) {
+          if (step.kind === "advance" && step.index + 1 >= numbers.length) {
             onCompleteRef.current();
             return;
-          } else {
-            setPosition(step.index + 1);
-            setVisible(true);
           }
+          // Committed in this task, so the change reaches the next frame instead of waiting
+          // for React's scheduler, which a busy page can delay past the next step.
+          flushSync(() => {
+            if (step.kind === "blank") {
+              setVisible(false);
+            } else {
+              setPosition(step.index + 1);
+              setVisible(true);
+            }
+          });
           schedule(stepNumber + 1);
         },
         flashDelayMs(step, performance.now() - t0),
