@@ -157,6 +157,21 @@ TEST_F(HttpPluginTls, HeadersGoBothWaysAndCookiesAreNeverKept) {
   EXPECT_EQ(requests[1].header("authorization"), "client-token-1");
 }
 
+TEST_F(HttpPluginTls, AnInformationalHeadIsNotTheResponse) {
+  handler_ = [](const RecordedRequest&, Exchange& exchange) {
+    exchange.write("HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n");
+    exchange.write(http_response(201, "Made Here", {{"X-Custom-Case", "v"}}, "made"));
+  };
+  const auto head = send(std::string("https://") + kApi + "/make", nlohmann::json::array(), "POST");
+  ASSERT_TRUE(head.ok) << head.value;
+  EXPECT_EQ(head.value["status"], 201);
+  EXPECT_EQ(head.value["statusText"], "Made Here");
+  EXPECT_FALSE(header_of(head.value["headers"], "link"));
+  EXPECT_EQ(head.value["headers"][0], nlohmann::json::array({"X-Custom-Case", "v"}));
+  EXPECT_EQ(read_all(head.value["rid"]), "made");
+  EXPECT_EQ(server_->requests().at(0).header("content-length"), "0");
+}
+
 TEST_F(HttpPluginTls, RefusedUrlsNeverConnect) {
   for (const std::string& url :
        {std::string("https://") + kEvil + "/", std::string("http://") + kApi + "/",
