@@ -42,12 +42,13 @@ try {
 
   table(
     `1. save of one 130-answer drill, sound form (one transaction, one export, one setItem), median of ${options.runs}; target < 100 ms at 150 in the engine`,
-    ["sessions", "image bytes", "JSON chars", "total ms", "export ms", "encode ms", "setItem ms", "read-back ms", "note"],
+    ["sessions", "image bytes", "JSON chars", "total ms", "transaction ms (the rest)", "export ms", "encode ms", "setItem ms", "read-back ms", "note"],
     figures.map((f) => [
       f.sessions,
       f.imageBytes,
       f.jsonChars,
       ms(f.save.total),
+      ms(Math.max(0, f.save.total - f.save.exportMs - f.save.encodeMs - (f.save.setItemMs ?? 0) - f.save.readBackMs)),
       ms(f.save.exportMs),
       ms(f.save.encodeMs),
       ms(f.save.setItemMs),
