@@ -106,6 +106,7 @@ def page_checks(status, out, err, first_run):
     expect(one(found, "title") == {"ok": True, "value": "Calvorin TERRIX"}, "title")
     expect(any("MULTI a\\nb" in l for l in lines) and not any(l.endswith("MULTI a") for l in lines),
            "multi-line message not one record")
+    expect(one(found, "event") == {"listener": 5, "payload": '{"n":1}'}, f"event {found.get('event')}")
     expect(one(found, "inner-size") == {"ok": True, "value": {"width": 1200, "height": 800}},
            f"inner size {found.get('inner-size')}")
     expect(one(found, "outer-position") == {"ok": True, "value": {"x": 360, "y": 140}},

@@ -49,6 +49,12 @@ async function firstLoad() {
   await report("set-title", await call("plugin:window|set_title", { title: "x" }));
   await report("title", await call("plugin:window|title"));
   await call("plugin:log|log", { level: 3, message: "MULTI a\nb", location: "check@check.js:1:1" });
+  const delivered = new Promise((resolve) =>
+    window.__TERRIX_EVENTS__.connect((listener, payload) => resolve({ listener, payload })),
+  );
+  await call("plugin:event|listen", { event: "ping", handler: 5 });
+  await call("plugin:event|emit", { event: "ping", payload: { n: 1 } });
+  await report("event", await delivered);
   await report("inner-size", await call("plugin:window|inner_size"));
   await report("outer-position", await call("plugin:window|outer_position"));
 
