@@ -71,6 +71,7 @@ class UrlParser {
   State state_ = State::scheme_start;
   std::string buffer_;
   bool at_sign_seen_ = false;
+  bool password_token_seen_ = false;
   bool inside_brackets_ = false;
   Url url_;
 };
@@ -86,13 +87,12 @@ void UrlParser::shorten_path() {
 void UrlParser::take_userinfo() {
   if (at_sign_seen_) buffer_.insert(0, "%40");
   at_sign_seen_ = true;
-  bool password_seen = !url_.password_.empty();
   for (unsigned char c : buffer_) {
-    if (c == ':' && !password_seen) {
-      password_seen = true;
+    if (c == ':' && !password_token_seen_) {
+      password_token_seen_ = true;
       continue;
     }
-    append(password_seen ? url_.password_ : url_.username_, c, Set::userinfo);
+    append(password_token_seen_ ? url_.password_ : url_.username_, c, Set::userinfo);
   }
   buffer_.clear();
 }

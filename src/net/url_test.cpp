@@ -46,9 +46,19 @@ TEST(Url, PortsAndOrigins) {
   }
 }
 
-// The bidi rule of IDNA applies to every label; the page engine's URL (Node 20) does
-// not apply it, so this case stays out of the differential corpus.
-TEST(Url, MixedDirectionLabelIsRefused) { EXPECT_FALSE(parse_url("https://a\u0627.com/").ok()); }
+// Where the page engine's URL (Node 20) is more lenient than IDNA's own rules (the bidi
+// rule, malformed "xn--" labels) these cases stay out of the differential corpus.
+TEST(Url, HostsRefusedByIdnaRules) {
+  for (const char* input : {"https://a\u0627.com/", "https://xn--xn--/", "https://xn--0-/", "https://a..xn--99999xn--/"})
+    EXPECT_FALSE(parse_url(input).ok()) << input;
+}
+
+// A dot segment after an empty host leaves one empty segment (Node 20 drops it).
+TEST(Url, DotSegmentAfterEmptyHost) {
+  auto url = parse_url("sc:///..#f");
+  ASSERT_TRUE(url.ok());
+  EXPECT_EQ(url->href(), "sc:///#f");
+}
 
 }  // namespace
 }  // namespace terrix::net
