@@ -1,4 +1,4 @@
-// Answers label, Content-Type and table questions (JSON lines on stdin, one JSON line
+// Answers label, Content-Type, decoding and table questions (JSON lines on stdin, one JSON line
 // out per question) for the comparison with reference data in encoding_oracle.mjs.
 #include <iostream>
 #include <string>
@@ -18,6 +18,10 @@ int main() {
       answer["encoding"] = name ? nlohmann::json(std::string(*name)) : nlohmann::json(nullptr);
     } else if (question.contains("content_type")) {
       answer["charset"] = terrix::net::charset_of(question["content_type"].get<std::string>());
+    } else if (question.contains("decode")) {
+      std::string bytes;
+      for (const auto& byte : question["bytes"]) bytes.push_back(static_cast<char>(byte.get<int>()));
+      answer["text"] = terrix::net::decode(bytes, question["decode"].get<std::string>());
     } else {
       std::string high;
       for (int byte = 0x80; byte <= 0xFF; ++byte) high.push_back(static_cast<char>(byte));

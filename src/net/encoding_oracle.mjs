@@ -1,6 +1,6 @@
-// Compares the native label table, charset extraction and single-byte decoding with
-// reference data: Node's TextDecoder for label names, util.MIMEType for charsets, and
-// the Encoding Standard's index data (npm text-encoding 0.7.0) for the byte tables.
+// Compares the native label table, charset extraction and decoding with reference data:
+// Node's TextDecoder for label names, util.MIMEType for charsets, and the Encoding
+// Standard's own algorithms and index data (npm text-encoding 0.7.0) for bytes.
 //   node encoding_oracle.mjs <encoding_driver>
 import { execFileSync } from "node:child_process";
 import { createRequire } from "node:module";
@@ -59,6 +59,28 @@ for (const group of groups) {
     const index = indexes[e.name.toLowerCase()] ?? indexes["iso-8859-8"];
     questions.push({ table: e.name });
     expected.push({ text: index.map((cp) => String.fromCodePoint(cp ?? 0xfffd)).join("") });
+  }
+}
+
+// Random byte strings, biased towards UTF-8 and UTF-16 edge bytes and BOMs, decoded by
+// the polyfill after the BOM sniff that its TextDecoder leaves out.
+const { TextDecoder: StandardDecoder } = require("text-encoding");
+const interesting = [0x00, 0x41, 0x7f, 0x80, 0xbf, 0xc0, 0xc2, 0xdf, 0xe0, 0xed, 0xef, 0xbb, 0xf0, 0xf4, 0xf5, 0xfe, 0xff, 0xd8, 0xdc, 0x9f, 0xa0];
+let state = 7;
+const next = (n) => {
+  state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+  return (state >>> 8) % n;
+};
+const boms = [[0xef, 0xbb, 0xbf], [0xfe, 0xff], [0xff, 0xfe]];
+for (const label of ["utf-8", "utf-16le", "utf-16be", "windows-1252", "koi8-u", "x-mac-cyrillic"]) {
+  for (let n = 0; n < 300; n++) {
+    const bytes = n % 10 === 0 ? [...boms[next(3)]] : [];
+    for (let k = next(12); k > 0; k--) bytes.push(next(2) ? interesting[next(interesting.length)] : next(256));
+    const bom = boms.findIndex((b) => b.every((x, i) => bytes[i] === x));
+    const effective = bom < 0 ? label : ["utf-8", "utf-16be", "utf-16le"][bom];
+    const rest = bom < 0 ? bytes : bytes.slice(boms[bom].length);
+    questions.push({ decode: label, bytes });
+    expected.push({ text: new StandardDecoder(effective, { ignoreBOM: true }).decode(new Uint8Array(rest)) });
   }
 }
 
