@@ -69,6 +69,14 @@ TEST(ProxyRequest, OriginCheck) {
   EXPECT_FALSE(validate_proxy_url(hostless.value(), empty_host.value()).ok());
 }
 
+// The compiled-in base must be a bare https origin, or every call is refused.
+TEST(ProxyRequest, CompiledBackendUrlIsAnHttpsOrigin) {
+  auto base = backend_url(compiled_proxy_config().backend_url);
+  ASSERT_TRUE(base.ok()) << base.error();
+  EXPECT_EQ(base->scheme(), "https");
+  EXPECT_EQ(base->href(), base->origin() + "/");
+}
+
 TEST(ProxyRequest, ClientCreationFailure) {
   ProxyConfig config = loopback_config();
   config.client.protocols = "no-such-protocol";
