@@ -1,7 +1,7 @@
 // A small W3C WebDriver client over HTTP (Node's fetch) for driving the real
 // application through WebKitWebDriver. It downloads no browser or driver.
 export interface ElementRef {
-  "element-6066-11e4-a07c-4f50b7d3b6f3": string;
+  "element-6066-11e4-a52e-4f735466cecf": string;
 }
 
 export class WebDriverError extends Error {
@@ -80,7 +80,7 @@ export class WebDriverSession {
 }
 
 export function elementId(element: ElementRef): string {
-  return element["element-6066-11e4-a07c-4f50b7d3b6f3"];
+  return element["element-6066-11e4-a52e-4f735466cecf"];
 }
 
 async function command<T>(base: string, method: string, path: string, body?: unknown): Promise<T> {
@@ -91,7 +91,7 @@ async function command<T>(base: string, method: string, path: string, body?: unk
   });
   const payload = (await response.json()) as { value: unknown };
   const value = payload.value as { error?: string; message?: string } | null;
-  if (!response.ok || (value && typeof value === "object" && "error" in value && value.error)) {
+  if (!response.ok) {
     throw new WebDriverError(String(value?.error ?? response.status), String(value?.message ?? ""));
   }
   return payload.value as T;

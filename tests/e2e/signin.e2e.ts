@@ -1,0 +1,76 @@
+// Sign-in in the real application against the sign-in stand-in.
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { clickText, startApp, waitForText, waitUntil, type RunningApp } from "./app";
+import { signIn } from "./signin";
+import { standin } from "./standins";
+
+interface SeenRequest {
+  method: string;
+  path: string;
+  query: Record<string, string>;
+  originPresent: boolean;
+  origin: string | null;
+  authorization: string | null;
+  cookiePresent: boolean;
+}
+
+let app: RunningApp | undefined;
+beforeEach(async () => {
+  await standin("signin", "POST", "/__standin/reset", {});
+});
+afterEach(async () => {
+  await app?.stop();
+  app = undefined;
+});
+
+describe("sign-in", () => {
+  it("boots to the sign-in page, loading the service natively without cookies or an origin", async () => {
+    app = await startApp();
+    await waitUntil(async () => (await app!.session.url()).endsWith("/sign-in"), 30000, "/sign-in");
+    const seen = await standin<SeenRequest[]>("signin", "GET", "/__standin/requests");
+    const paths = seen.map((r) => `${r.method} ${r.path}`);
+    expect(paths).toContain("GET /v1/environment");
+    expect(paths).toContain("GET /v1/client");
+    for (const request of seen) {
+      expect(request.query._is_native).toBe("1");
+      expect(request.cookiePresent).toBe(false);
+      expect(request.origin ?? "").toBe("");
+    }
+    const log = app.output.join("\n");
+    const started = log.indexOf("[App] Bootstrap started");
+    expect(started).toBeGreaterThanOrEqual(0);
+    expect(log.indexOf("[Clerk] Initialization succeeded")).toBeGreaterThan(started);
+  });
+
+  it("signs the student in, keeps them signed in across a restart, and signs out to /sign-in", async () => {
+    app = await startApp();
+    const dataHome = app.dataHome;
+    await signIn(app, "demo.student", "terrix-demo");
+    expect(await app.session.execute<boolean>("return document.body.innerText.includes('Admin');")).toBe(false);
+    await app.stop();
+
+    app = await startApp({ dataHome });
+    await waitForText(app.session, "Dashboard", 30000);
+    expect(await app.session.url()).not.toContain("/sign-in");
+    const marker = await app.session.execute<number>("return (window.__e2eMarker = Math.random());");
+    await app.session.click(await app.session.find("button[aria-expanded]"));
+    await clickText(app.session, "Sign Out");
+    await waitUntil(async () => (await app!.session.url()).endsWith("/sign-in"), 30000, "/sign-in after sign-out");
+    expect(await app.session.execute<number>("return window.__e2eMarker;")).toBe(marker);
+  });
+
+  it("shows the fixed message for a wrong password", async () => {
+    app = await startApp();
+    await waitUntil(async () => (await app!.session.url()).endsWith("/sign-in"), 30000, "/sign-in");
+    await app.session.type(await waitUntil(() => app!.session.find("#identifier"), 15000, "field"), "demo.student");
+    await app.session.type(await app.session.find("#password"), "not-the-password");
+    await clickText(app.session, "Sign in");
+    await waitForText(app.session, "Incorrect password. Try again.");
+  });
+
+  it("asks the administrator for the e-mail code and shows the administration entry", async () => {
+    app = await startApp();
+    await signIn(app, "demo.admin", "terrix-admin", "424242");
+    await waitForText(app.session, "Admin");
+  });
+});
