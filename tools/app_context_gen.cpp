@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cpp_literal.h"
+#include "tool_files.h"
 
 namespace terrix::tools {
 namespace {
@@ -17,16 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-Result<std::string> read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return make_error("cannot read " + path.string());
-  std::ostringstream data;
-  data << in.rdbuf();
-  return data.str();
-}
-
 Result<json> read_json(const fs::path& path) {
-  auto text = read_text(path);
+  auto text = read_file(path);
   if (!text) return Error{text.error()};
   auto value = json::parse(text.value(), nullptr, false);
   if (value.is_discarded()) return make_error(path.string() + " is not JSON");
@@ -66,7 +59,7 @@ std::string bool_text(const json& window, const char* key, bool fallback) {
 }  // namespace
 
 Result<Profile> read_profile(const fs::path& env_file) {
-  auto text = read_text(env_file);
+  auto text = read_file(env_file);
   if (!text) return Error{text.error()};
   Profile profile;
   std::istringstream lines(text.value());
@@ -144,13 +137,13 @@ Result<std::string> app_context_source(const fs::path& config_dir, const fs::pat
   if (!profile) return Error{profile.error()};
   auto app = read_json(config_dir / "app.json");
   if (!app) return Error{app.error()};
-  auto policy_template = read_text(config_dir / "policy.txt");
+  auto policy_template = read_file(config_dir / "policy.txt");
   if (!policy_template) return Error{policy_template.error()};
   std::string policy_text = policy_template.value();
   policy_text.erase(std::remove(policy_text.begin(), policy_text.end(), '\n'), policy_text.end());
   auto policy = fill_slots(policy_text, profile.value());
   if (!policy) return Error{policy.error()};
-  auto capability_text = read_text(config_dir / "capabilities" / "main.json");
+  auto capability_text = read_file(config_dir / "capabilities" / "main.json");
   if (!capability_text) return Error{capability_text.error()};
   auto capability_filled = fill_slots(capability_text.value(), profile.value());
   if (!capability_filled) return Error{capability_filled.error()};

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "file_table.h"
-#include "write_if_changed.h"
+#include "tool_files.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

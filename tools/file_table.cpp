@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cpp_literal.h"
+#include "tool_files.h"
 
 namespace terrix::tools {
 namespace {
@@ -74,14 +75,6 @@ std::string normalise_newlines(std::string_view text) {
     }
   }
   return out;
-}
-
-Result<std::string> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return make_error("cannot read " + path.string());
-  std::ostringstream data;
-  data << in.rdbuf();
-  return data.str();
 }
 
 Result<std::string> brotli(const std::string& bytes) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app_context_gen.h"
-#include "write_if_changed.h"
+#include "tool_files.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -1,9 +1,17 @@
-#include "write_if_changed.h"
+#include "tool_files.h"
 
 #include <fstream>
 #include <sstream>
 
 namespace terrix::tools {
+
+Result<std::string> read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return make_error("cannot read " + path.string());
+  std::ostringstream data;
+  data << in.rdbuf();
+  return data.str();
+}
 
 Result<void> write_if_changed(const std::filesystem::path& path, const std::string& content) {
   {
