@@ -103,6 +103,8 @@ App::~App() = default;
 int App::run() {
   int status = state_->platform->run([this] { state_->create_windows(*this); });
   state_->tasks.begin_quit();
+  // A credential save still on its way to disk must land; transfers abort on the flag.
+  state_->tasks.drain(std::chrono::seconds(5));
   return status;
 }
 

@@ -1,10 +1,14 @@
 // The host's task runtime: every spawned task runs on its own detached thread to
 // completion; post_to_main goes through the backend's main loop. quitting() turns
-// true once the application begins to quit.
+// true once the application begins to quit, and drain() lets the tasks still running
+// then (a store save, a transfer that is aborting) finish before the process ends.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include "host/runtime.h"
 
@@ -19,10 +23,15 @@ class TaskRuntime : public Runtime {
   void post_to_main(std::function<void()> task) override { post_(std::move(task)); }
   bool quitting() const override { return quitting_.load(); }
   void begin_quit() { quitting_.store(true); }
+  // Waits until no spawned task runs, for at most limit. Returns whether none runs.
+  bool drain(std::chrono::milliseconds limit);
 
  private:
   std::function<void(std::function<void()>)> post_;
   std::atomic<bool> quitting_{false};
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  int running_ = 0;
 };
 
 }  // namespace terrix::host
