@@ -1,9 +1,10 @@
 // Loopback HTTPS stand-in of the backend JSON API (host backend.terrix.test), in memory,
 // with test controls under /__standin/ (control.mjs). Run as a script for
 // tests/standins/start (env STANDIN_PORT, STANDIN_CERT, STANDIN_KEY; STANDIN_SEED=1 or
-// --seed for the sample posts and notifications, or a seed's name), or start() it in a test.
+// --seed for the sample posts and notifications, or a seed's name; with STANDIN_PORT=0,
+// STANDIN_PORT_FILE receives the chosen port), or start() it in a test.
 import { createHash, randomUUID } from "node:crypto";
-import { readFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:https";
 import { fileURLToPath } from "node:url";
 import { createControl } from "./control.mjs";
@@ -80,6 +81,7 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
       keyFile: process.env.STANDIN_KEY,
       seed,
     });
+    if (process.env.STANDIN_PORT_FILE) writeFileSync(process.env.STANDIN_PORT_FILE, `${port}\n`);
     console.log(`backend listening on ${port}`);
     process.on("SIGTERM", () => close().then(() => process.exit(0)));
   } catch (error) {
