@@ -47,6 +47,22 @@ TEST_F(ProxyStandin, AdminPathWithoutTokenIsAnAnswer) {
   EXPECT_EQ(nlohmann::json::parse(response->body).at("detail"), "Not authenticated");
 }
 
+TEST_F(ProxyStandin, OversizedAndLegacyEncodedAnswers) {
+  ASSERT_EQ(call("POST", "/__standin/mode", R"({"list":"posts","mode":"oversize"})")->status, 200);
+  auto oversized = call("GET", "/posts");
+  ASSERT_FALSE(oversized.ok());
+  EXPECT_EQ(oversized.error(), "Response body too large (10485761 bytes). Maximum is 10485760 bytes.");
+
+  // "café €" in windows-1252, as raw bytes.
+  ASSERT_EQ(call("POST", "/__standin/script",
+                 R"({"path":"/notifications","status":200,"bodyBase64":"Y2Fm6SCA","headers":{"Content-Type":"text/plain; charset=windows-1252"}})")
+                ->status,
+            200);
+  auto legacy = call("GET", "/notifications");
+  ASSERT_TRUE(legacy.ok()) << legacy.error();
+  EXPECT_EQ(legacy->body, "caf\u00e9 \u20ac");
+}
+
 // The command entry answers with the three keys in their order, ready for the page.
 TEST_F(ProxyStandin, CommandReplyKeepsKeyOrder) {
   auto base = compiled_proxy_config().backend_url;

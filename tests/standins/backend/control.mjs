@@ -3,9 +3,10 @@
 //   POST reset {seed}           restore a seed ("sample", "empty", "many", "odd")
 //   GET  requests               what arrived since the last reset: method, path with
 //                               query, raw header pairs in arrival order, body
-//   POST script {method, path, status, headers, body, delayMs, times}
+//   POST script {method, path, status, headers, body | bodyBase64, delayMs, times}
 //                               the next `times` (default 1) matching requests get this
-//                               raw answer (a missing method or path matches any)
+//                               raw answer (a missing method or path matches any;
+//                               bodyBase64 gives raw bytes)
 //   POST mode {list, mode}      switch "/posts" or "/notifications" to answer "204",
 //                               "empty", "null", "500", "slow" (after 2 s), "oversize"
 //                               (10,485,761 bytes) or "normal"

@@ -14,7 +14,7 @@ import { createStore } from "./store.mjs";
 const CONTROL = "/__standin/";
 
 function send(res, status, text, headers = {}) {
-  const body = Buffer.from(text ?? "", "utf8");
+  const body = Buffer.isBuffer(text) ? text : Buffer.from(text ?? "", "utf8");
   const base = status === 204 || status === 304 ? {} : {
     "Content-Type": "application/json; charset=utf-8",
     ETag: `"${createHash("sha1").update(body).digest("hex").slice(0, 16)}"`,
@@ -51,7 +51,10 @@ export function start({ port = 0, certFile, keyFile, seed = "sample", host = "12
       control.record({ method: req.method, path: req.url, headers: req.rawHeaders, body: text });
       const scripted = control.override(req.method, req.url);
       if (scripted?.delayMs) await new Promise((resolve) => setTimeout(resolve, scripted.delayMs));
-      if (scripted?.status) return send(res, scripted.status, scripted.body, scripted.headers);
+      if (scripted?.status) {
+        const body = scripted.bodyBase64 === undefined ? scripted.body : Buffer.from(scripted.bodyBase64, "base64");
+        return send(res, scripted.status, body, scripted.headers);
+      }
       const headers = Object.fromEntries(Object.entries(req.headers));
       const answer = route({ method: req.method, path: url.pathname, query: url.searchParams, headers, json: parseJson(text) }, store);
       send(res, answer.status, answer.body === undefined ? "" : JSON.stringify(answer.body));
