@@ -44,9 +44,14 @@ export function sleep(ms: number): Promise<void> {
   return new Promise((done) => setTimeout(done, ms));
 }
 
-// dataHome: reuse a data directory (a restart); by default a new one is made.
+// A data directory that outlives one application run (for restarts); the caller removes it.
+export function makeDataHome(): string {
+  return mkdtempSync(join(tmpdir(), "terrix-e2e-"));
+}
+
+// dataHome: reuse a data directory (a restart); by default a new one is made and removed at stop.
 export async function startApp(options: { dataHome?: string; env?: Record<string, string> } = {}): Promise<RunningApp> {
-  const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), "terrix-e2e-"));
+  const dataHome = options.dataHome ?? makeDataHome();
   const port = await freePort();
   const output: string[] = [];
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {

@@ -1,7 +1,8 @@
 // Sign-in in the real application against the sign-in stand-in.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { clickText, startApp, waitForText, waitUntil, type RunningApp } from "./app";
-import { signIn } from "./signin";
+import { rmSync } from "node:fs";
+import { clickText, makeDataHome, startApp, waitForText, waitUntil, type RunningApp } from "./app";
+import { signIn, skipOnboarding } from "./signin";
 import { standin } from "./standins";
 
 interface SeenRequest {
@@ -43,8 +44,8 @@ describe("sign-in", () => {
   });
 
   it("signs the student in, keeps them signed in across a restart, and signs out to /sign-in", async () => {
-    app = await startApp();
-    const dataHome = app.dataHome;
+    const dataHome = makeDataHome();
+    app = await startApp({ dataHome });
     await signIn(app, "demo.student", "terrix-demo");
     expect(await app.session.execute<boolean>("return document.body.innerText.includes('Admin');")).toBe(false);
     await app.stop();
@@ -52,11 +53,15 @@ describe("sign-in", () => {
     app = await startApp({ dataHome });
     await waitForText(app.session, "Dashboard", 30000);
     expect(await app.session.url()).not.toContain("/sign-in");
+    await skipOnboarding(app);
     const marker = await app.session.execute<number>("return (window.__e2eMarker = Math.random());");
     await app.session.click(await app.session.find("button[aria-expanded]"));
     await clickText(app.session, "Sign Out");
     await waitUntil(async () => (await app!.session.url()).endsWith("/sign-in"), 30000, "/sign-in after sign-out");
     expect(await app.session.execute<number>("return window.__e2eMarker;")).toBe(marker);
+    await app.stop();
+    app = undefined;
+    rmSync(dataHome, { recursive: true, force: true });
   });
 
   it("shows the fixed message for a wrong password", async () => {
