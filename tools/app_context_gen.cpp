@@ -43,7 +43,8 @@ std::string key_host(const std::string& key) {
   while (b64.size() % 4) b64 += '=';
   std::string out(b64.size(), '\0');
   int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(b64.data()), static_cast<int>(b64.size()));
+                          reinterpret_cast<const unsigned char*>(b64.data()),
+                          static_cast<int>(b64.size()));
   if (n < 0) return {};
   out.resize(static_cast<std::size_t>(n));
   while (!out.empty() && out.back() == '\0') out.pop_back();
@@ -94,8 +95,8 @@ Result<ResolvedCapability> resolve_capability(const json& capability, const json
   out.windows = capability.value("windows", std::vector<std::string>{});
   std::set<std::string> commands;
   for (const auto& permission : capability.at("permissions")) {
-    std::string name = permission.is_string() ? permission.get<std::string>()
-                                              : permission.value("identifier", "");
+    std::string name =
+        permission.is_string() ? permission.get<std::string>() : permission.value("identifier", "");
     // "core:<module>:<set>" or "<plugin>:<set>".
     std::string plugin, set;
     if (name.starts_with("core:")) name = name.substr(5);
@@ -106,7 +107,8 @@ Result<ResolvedCapability> resolve_capability(const json& capability, const json
     if (!manifests.contains(plugin) || !manifests[plugin].contains(set)) {
       return make_error("no permission set " + set + " for " + plugin);
     }
-    for (const auto& command : manifests[plugin][set]) commands.insert(plugin + "|" + command.get<std::string>());
+    for (const auto& command : manifests[plugin][set])
+      commands.insert(plugin + "|" + command.get<std::string>());
     if (permission.is_object() && permission.contains("allow")) {
       for (const auto& entry : permission["allow"]) out.scopes[plugin].push_back(entry.at("url"));
     }
@@ -180,8 +182,8 @@ Result<std::string> app_context_source(const fs::path& config_dir, const fs::pat
       << "constexpr char kIcon[] =\n    " << cpp_string_literal(icon->rgba) << ";\n\n"
       << "}  // namespace\n\n"
       << "host::AppContext app_context() {\n  host::AppContext c;\n"
-      << "  c.identity = {" << lit(identity.at("productName")) << ", " << lit(identity.at("version"))
-      << ", " << lit(identity.at("identifier")) << "};\n";
+      << "  c.identity = {" << lit(identity.at("productName")) << ", "
+      << lit(identity.at("version")) << ", " << lit(identity.at("identifier")) << "};\n";
   for (const auto& w : identity.at("windows")) {
     out << "  {\n    host::WindowConfig w;\n"
         << "    w.label = " << lit(w.at("label")) << ";\n"
@@ -223,7 +225,8 @@ Result<std::string> app_context_source(const fs::path& config_dir, const fs::pat
     std::vector<std::string> defaults = sets.value("default", std::vector<std::string>{});
     out << "  c.manifests[" << lit(plugin) << "] = " << list_literal(defaults) << ";\n";
   }
-  out << "  c.isolated_ipc = " << (identity.at("security").value("isolation", false) ? "true" : "false")
+  out << "  c.isolated_ipc = "
+      << (identity.at("security").value("isolation", false) ? "true" : "false")
       << ";\n  return c;\n}\n\n}  // namespace terrix::generated\n";
   return out.str();
 }

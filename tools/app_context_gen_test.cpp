@@ -40,10 +40,18 @@ TEST(AppContextGen, CapabilityResolvesToTheHundredAndOneCommands) {
   EXPECT_EQ(cap->commands.size(), 101u);
   std::map<std::string, int> counts;
   for (const auto& c : cap->commands) counts[c.substr(0, c.find('|'))]++;
-  EXPECT_EQ(counts, (std::map<std::string, int>{{"app", 8}, {"event", 4}, {"image", 5}, {"menu", 22},
-                                                 {"path", 8}, {"resources", 1}, {"tray", 12},
-                                                 {"webview", 4}, {"window", 28}, {"clerk", 3},
-                                                 {"http", 5}, {"log", 1}}));
+  EXPECT_EQ(counts, (std::map<std::string, int>{{"app", 8},
+                                                {"event", 4},
+                                                {"image", 5},
+                                                {"menu", 22},
+                                                {"path", 8},
+                                                {"resources", 1},
+                                                {"tray", 12},
+                                                {"webview", 4},
+                                                {"window", 28},
+                                                {"clerk", 3},
+                                                {"http", 5},
+                                                {"log", 1}}));
   EXPECT_EQ(counts.count("store"), 0u);
   EXPECT_EQ(cap->windows, std::vector<std::string>{"main"});
   EXPECT_EQ(cap->scopes.at("http"),
@@ -61,7 +69,8 @@ TEST(AppContextGen, DeploymentSourceHoldsNothingOfTheTestProfile) {
   auto test = app_context_source(TERRIX_CONFIG_DIR, TERRIX_TEST_PROFILE);
   ASSERT_TRUE(test.ok()) << test.error();
   EXPECT_NE(test->find("clerk.terrix.test"), std::string::npos);
-  EXPECT_EQ(deployment.value(), app_context_source(TERRIX_CONFIG_DIR, TERRIX_DEPLOYMENT_PROFILE).value());
+  EXPECT_EQ(deployment.value(),
+            app_context_source(TERRIX_CONFIG_DIR, TERRIX_DEPLOYMENT_PROFILE).value());
 }
 
 TEST(AppContextGen, Slots) {

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "embed_files: %s\n", data.error().c_str());
     return 1;
   }
-  if (auto written = terrix::tools::write_if_changed(argv[2], terrix::tools::file_table_source(data.value()));
+  if (auto written =
+          terrix::tools::write_if_changed(argv[2], terrix::tools::file_table_source(data.value()));
       !written) {
     std::fprintf(stderr, "embed_files: %s\n", written.error().c_str());
     return 1;

@@ -96,7 +96,8 @@ std::string script_hash(std::string_view bytes) {
   SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
   unsigned char encoded[4 * ((SHA256_DIGEST_LENGTH + 2) / 3) + 1];
   int n = EVP_EncodeBlock(encoded, digest, SHA256_DIGEST_LENGTH);
-  return "'sha256-" + std::string(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(n)) + "'";
+  return "'sha256-" + std::string(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(n)) +
+         "'";
 }
 
 std::vector<std::string> inline_scripts(std::string_view html) {
@@ -135,8 +136,8 @@ Result<FileTableData> collect_file_table(const fs::path& dist) {
   std::error_code error;
   if (!fs::is_directory(dist, error)) return make_error("no UI build output at " + dist.string());
   FileTableData data;
-  for (auto it = fs::recursive_directory_iterator(dist, error); it != fs::recursive_directory_iterator();
-       it.increment(error)) {
+  for (auto it = fs::recursive_directory_iterator(dist, error);
+       it != fs::recursive_directory_iterator(); it.increment(error)) {
     if (error) return make_error("cannot list " + dist.string() + ": " + error.message());
     if (!it->is_regular_file()) continue;
     auto bytes = read_file(it->path());
@@ -184,7 +185,8 @@ std::string file_table_source(const FileTableData& data) {
   }
   for (const auto& [page, list] : data.page_hashes) {
     out << "  hashes.per_page[" << cpp_string_literal(page) << "] = {";
-    for (std::size_t i = 0; i < list.size(); ++i) out << (i ? ", " : "") << cpp_string_literal(list[i]);
+    for (std::size_t i = 0; i < list.size(); ++i)
+      out << (i ? ", " : "") << cpp_string_literal(list[i]);
     out << "};\n";
   }
   out << "  return hashes;\n}\n\n}  // namespace terrix::generated\n";

@@ -23,8 +23,9 @@ std::string read(const fs::path& p) {
 std::string unbrotli(const std::string& compressed, std::size_t size) {
   std::string out(size, '\0');
   std::size_t n = size;
-  EXPECT_EQ(BrotliDecoderDecompress(compressed.size(), reinterpret_cast<const uint8_t*>(compressed.data()),
-                                    &n, reinterpret_cast<uint8_t*>(out.data())),
+  EXPECT_EQ(BrotliDecoderDecompress(compressed.size(),
+                                    reinterpret_cast<const uint8_t*>(compressed.data()), &n,
+                                    reinterpret_cast<uint8_t*>(out.data())),
             BROTLI_DECODER_RESULT_SUCCESS);
   out.resize(n);
   return out;
@@ -35,7 +36,8 @@ TEST(FileTable, HoldsEveryFileOfTheOutputAndRoundTrips) {
   ASSERT_TRUE(data.ok()) << data.error();
   std::vector<std::string> expected;
   for (const auto& e : fs::recursive_directory_iterator(kDist)) {
-    if (e.is_regular_file()) expected.push_back("/" + fs::relative(e.path(), kDist).generic_string());
+    if (e.is_regular_file())
+      expected.push_back("/" + fs::relative(e.path(), kDist).generic_string());
   }
   std::sort(expected.begin(), expected.end());
   std::vector<std::string> keys;
@@ -56,7 +58,8 @@ TEST(FileTable, HashesScriptFilesOverTheirBytesAndPagesOverTheirInlineScripts) {
                                       script_hash(read(kDist / "assets/worker.mjs"))}));
   ASSERT_EQ(data->page_hashes.size(), 1u);
   EXPECT_EQ(data->page_hashes.at("/index.html"),
-            (std::vector<std::string>{script_hash("\nvar a = 1 &amp;&amp; 2;\n"), script_hash("b()\nc()")}));
+            (std::vector<std::string>{script_hash("\nvar a = 1 &amp;&amp; 2;\n"),
+                                      script_hash("b()\nc()")}));
 }
 
 TEST(FileTable, InlineScripts) {
@@ -85,7 +88,8 @@ TEST(FileTable, HashForm) {
   ASSERT_EQ(h.size(), 53u);
   std::string b64 = h.substr(8, 44);
   unsigned char raw[48];
-  EXPECT_EQ(EVP_DecodeBlock(raw, reinterpret_cast<const unsigned char*>(b64.data()), 44), 33);  // 32 + padding
+  EXPECT_EQ(EVP_DecodeBlock(raw, reinterpret_cast<const unsigned char*>(b64.data()), 44),
+            33);  // 32 + padding
 }
 
 TEST(FileTable, GeneratedSourceIsDeterministic) {

@@ -73,7 +73,8 @@ std::string transport_script(std::string_view token) {
 }
 
 std::string reply_envelope(const Reply& reply) {
-  if (reply.ok && !reply.value_text.empty()) return "{\"ok\":true,\"value\":" + reply.value_text + "}";
+  if (reply.ok && !reply.value_text.empty())
+    return "{\"ok\":true,\"value\":" + reply.value_text + "}";
   nlohmann::json envelope = reply.ok ? nlohmann::json{{"ok", true}, {"value", reply.value}}
                                      : nlohmann::json{{"ok", false}, {"error", reply.value}};
   return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

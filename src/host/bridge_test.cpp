@@ -42,7 +42,10 @@ class RecordingPlugin : public Plugin {
     if (!implemented_.contains(command)) return false;
     // Takes the call and lets the responder go.
     if (command == "get_client_authorization_header") return true;
-    if (command == "fetch_send") return responder.resolve(std::string("a\xff" "b")), true;
+    if (command == "fetch_send")
+      return responder.resolve(std::string("a\xff"
+                                           "b")),
+             true;
     responder.resolve(json{{"plugin", name_}, {"command", command}, {"page", call.page}});
     return true;
   }
@@ -64,8 +67,8 @@ Capability real_capability() {
     json m = json::parse(in);
     for (auto& [k, v] : m.items()) manifests[k] = v;
   }
-  auto resolved = tools::resolve_capability(json::parse(tools::fill_slots(cap_text.str(), profile).value()),
-                                            manifests)
+  auto resolved = tools::resolve_capability(
+                      json::parse(tools::fill_slots(cap_text.str(), profile).value()), manifests)
                       .value();
   Capability c;
   c.windows = resolved.windows;
@@ -75,13 +78,15 @@ Capability real_capability() {
 
 struct Harness {
   QueueRuntime runtime;
-  std::shared_ptr<testing::FakePlatformLog> platform_log = std::make_shared<testing::FakePlatformLog>();
+  std::shared_ptr<testing::FakePlatformLog> platform_log =
+      std::make_shared<testing::FakePlatformLog>();
   testing::FakePlatform platform{platform_log};
   AppContext context;
   std::vector<std::string> dispatched;
   std::vector<std::string> opened;
   std::unique_ptr<CommandRouter> router;
-  EventHub hub{runtime, [this](const std::string& label, std::uint64_t handler, const std::string& payload) {
+  EventHub hub{runtime,
+               [this](const std::string& label, std::uint64_t handler, const std::string& payload) {
                  platform.deliver_event(label, "entry", handler, payload);
                }};
   RecordingPlugin log{"log", {"log"}};
@@ -105,7 +110,8 @@ struct Harness {
           return true;
         },
         runtime);
-    for (Plugin* p : std::initializer_list<Plugin*>{&log, &clerk, &http, &store, &events, &window}) router->add(p);
+    for (Plugin* p : std::initializer_list<Plugin*>{&log, &clerk, &http, &store, &events, &window})
+      router->add(p);
   }
 
   Bridge& bridge(const std::string& label) {
@@ -114,14 +120,17 @@ struct Harness {
       b = std::make_unique<Bridge>(
           label, BridgeServices{context, *router, runtime,
                                 [this](const std::string& uri) { opened.push_back(uri); }, nullptr,
-                                random_nonce, [this] { return std::string(32, char('a' + token_counter++)); }});
+                                random_nonce,
+                                [this] { return std::string(32, char('a' + token_counter++)); }});
       b->begin_page();
     }
     return *b;
   }
 
   // The token of the newest page (each bridge's begin_page draws the next one).
-  std::string token(const std::string&) const { return std::string(32, char('a' + token_counter - 1)); }
+  std::string token(const std::string&) const {
+    return std::string(32, char('a' + token_counter - 1));
+  }
 
   // Sends text through the gate; returns every envelope it was answered with.
   std::vector<json> send(const std::string& label, const std::string& text,
@@ -146,12 +155,14 @@ bool allowed(const std::vector<json>& replies) {
   return replies.size() == 1 && replies[0]["ok"] == true;
 }
 std::string error_of(const std::vector<json>& replies) {
-  return replies.size() == 1 && replies[0]["ok"] == false ? replies[0]["error"].get<std::string>() : "<none>";
+  return replies.size() == 1 && replies[0]["ok"] == false ? replies[0]["error"].get<std::string>()
+                                                          : "<none>";
 }
 
 TEST(CommandBridge, CapabilityOfTheMainWindow) {
   Harness h;
-  for (const char* cmd : {"plugin:log|log", "plugin:clerk|initialize", "plugin:http|fetch", "plugin:window|title"}) {
+  for (const char* cmd :
+       {"plugin:log|log", "plugin:clerk|initialize", "plugin:http|fetch", "plugin:window|title"}) {
     EXPECT_TRUE(allowed(h.call(cmd))) << cmd;
   }
   EXPECT_TRUE(allowed(h.call("plugin:event|listen", {{"event", "e"}, {"handler", 1}})));
@@ -162,9 +173,12 @@ TEST(CommandBridge, CapabilityOfTheMainWindow) {
 
 TEST(CommandBridge, OtherWindowsAndForeignPagesAreRefused) {
   Harness h;
-  EXPECT_NE(error_of(h.call("plugin:log|log", {}, "other")).find("not allowed in window \"other\""), std::string::npos);
-  EXPECT_EQ(error_of(h.call("plugin:log|log", {}, "main", "https://evil.example/")), kSenderRefusedText);
-  EXPECT_EQ(error_of(h.call("plugin:log|log", {}, "main", "terrix://localhost.evil/")), kSenderRefusedText);
+  EXPECT_NE(error_of(h.call("plugin:log|log", {}, "other")).find("not allowed in window \"other\""),
+            std::string::npos);
+  EXPECT_EQ(error_of(h.call("plugin:log|log", {}, "main", "https://evil.example/")),
+            kSenderRefusedText);
+  EXPECT_EQ(error_of(h.call("plugin:log|log", {}, "main", "terrix://localhost.evil/")),
+            kSenderRefusedText);
 }
 
 TEST(CommandBridge, OwnCommandsGoToTheHandlerUnchecked) {
@@ -179,8 +193,9 @@ TEST(CommandBridge, OwnCommandsGoToTheHandlerUnchecked) {
 
 TEST(CommandBridge, GrantedButNotImplemented) {
   Harness h;
-  for (const char* cmd : {"plugin:menu|new", "plugin:tray|new", "plugin:webview|internal_toggle_devtools",
-                          "plugin:window|internal_toggle_maximize", "plugin:clerk|set_client_authorization_header"}) {
+  for (const char* cmd :
+       {"plugin:menu|new", "plugin:tray|new", "plugin:webview|internal_toggle_devtools",
+        "plugin:window|internal_toggle_maximize", "plugin:clerk|set_client_authorization_header"}) {
     EXPECT_EQ(error_of(h.call(cmd)), not_supported_text(cmd)) << cmd;
   }
 }
@@ -203,10 +218,13 @@ TEST(CommandBridge, MessagesThroughTheGate) {
       {"view off the origin", t + good, "https://example.invalid/", kSenderRefusedText},
       {"not JSON", t + "{nope", "terrix://localhost/", "the call could not be read"},
       {"bytes to named keys", t + json{{"cmd", "plugin:event|listen"}, {"bytes", "AQL/"}}.dump(),
-       "terrix://localhost/", "command plugin:event|listen expected a value for key event but the IPC call used a bytes payload"},
-      {"unknown own command", t + json{{"cmd", "nope"}}.dump(), "terrix://localhost/", not_found_text("nope")},
-      {"plug-in command outside the table", t + json{{"cmd", "plugin:store|clear"}}.dump(), "terrix://localhost/",
-       "~is not allowed"},
+       "terrix://localhost/",
+       "command plugin:event|listen expected a value for key event but the IPC call used a bytes "
+       "payload"},
+      {"unknown own command", t + json{{"cmd", "nope"}}.dump(), "terrix://localhost/",
+       not_found_text("nope")},
+      {"plug-in command outside the table", t + json{{"cmd", "plugin:store|clear"}}.dump(),
+       "terrix://localhost/", "~is not allowed"},
   };
   for (const auto& c : cases) {
     auto replies = h.send("main", c.text, c.view);
@@ -223,14 +241,17 @@ TEST(CommandBridge, MessagesThroughTheGate) {
 
 TEST(CommandBridge, ADroppedResponderStillAnswers) {
   Harness h;
-  EXPECT_EQ(error_of(h.call("plugin:clerk|get_client_authorization_header")), Responder::kDroppedText);
+  EXPECT_EQ(error_of(h.call("plugin:clerk|get_client_authorization_header")),
+            Responder::kDroppedText);
 }
 
 TEST(CommandBridge, InvalidUtf8InAnAnswerIsReplaced) {
   Harness h;
   auto replies = h.call("plugin:http|fetch_send");
   ASSERT_TRUE(allowed(replies));
-  EXPECT_EQ(replies[0]["value"], "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(replies[0]["value"],
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(CommandBridge, AnAnswerForAPageThatHasGoneIsReleased) {
@@ -238,12 +259,14 @@ TEST(CommandBridge, AnAnswerForAPageThatHasGoneIsReleased) {
   Bridge& b = h.bridge("main");
   auto replies = std::make_shared<int>(0);
   std::string t = h.token("main");
-  b.message("terrix://localhost/", t + json{{"cmd", "plugin:log|log"}}.dump(), [replies](std::string) { ++*replies; });
+  b.message("terrix://localhost/", t + json{{"cmd", "plugin:log|log"}}.dump(),
+            [replies](std::string) { ++*replies; });
   b.begin_page();  // reload before the answer reaches the main thread
   h.runtime.drain();
   EXPECT_EQ(*replies, 0);
   // The new page has a new token; the old one no longer passes.
-  EXPECT_EQ(error_of(h.send("main", t + json{{"cmd", "plugin:log|log"}}.dump())), kSenderRefusedText);
+  EXPECT_EQ(error_of(h.send("main", t + json{{"cmd", "plugin:log|log"}}.dump())),
+            kSenderRefusedText);
   EXPECT_TRUE(allowed(h.send("main", h.token("main") + json{{"cmd", "plugin:log|log"}}.dump())));
 }
 
@@ -261,8 +284,10 @@ TEST(Events, ListenEmitUnlisten) {
   auto listened = h.call("plugin:event|listen", {{"event", "auth"}, {"handler", 7}});
   ASSERT_TRUE(allowed(listened));
   auto id = listened[0]["value"].get<std::uint64_t>();
-  EXPECT_TRUE(allowed(h.call("plugin:event|emit", {{"event", "auth"}, {"payload", {{"in", true}}}})));
-  EXPECT_TRUE(allowed(h.call("plugin:event|emit_to", {{"target", "other"}, {"event", "auth"}, {"payload", 1}})));
+  EXPECT_TRUE(
+      allowed(h.call("plugin:event|emit", {{"event", "auth"}, {"payload", {{"in", true}}}})));
+  EXPECT_TRUE(allowed(
+      h.call("plugin:event|emit_to", {{"target", "other"}, {"event", "auth"}, {"payload", 1}})));
   EXPECT_TRUE(allowed(h.call("plugin:event|emit", {{"event", "unrelated"}})));
   EXPECT_TRUE(allowed(h.call("plugin:event|unlisten", {{"eventId", id}})));
   EXPECT_TRUE(allowed(h.call("plugin:event|emit", {{"event", "auth"}, {"payload", 2}})));
@@ -305,7 +330,8 @@ TEST(NavigationLock, Decisions) {
   for (const auto& c : cases) {
     h.opened.clear();
     EXPECT_EQ(b.decide_navigation({c.uri, c.new_window, true}), c.allow) << c.uri;
-    EXPECT_EQ(h.opened, c.external ? std::vector<std::string>{c.uri} : std::vector<std::string>{}) << c.uri;
+    EXPECT_EQ(h.opened, c.external ? std::vector<std::string>{c.uri} : std::vector<std::string>{})
+        << c.uri;
   }
 }
 

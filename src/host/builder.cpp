@@ -71,10 +71,9 @@ void App::State::create_windows(App& app) {
     auto bridge = std::make_unique<Bridge>(
         window.label,
         BridgeServices{context, router, tasks,
-                       opener ? opener
-                              : ExternalOpener([this](const std::string& uri) {
-                                  platform->open_external(uri);
-                                }),
+                       opener ? opener : ExternalOpener([this](const std::string& uri) {
+                         platform->open_external(uri);
+                       }),
                        [this] { quit(); }});
     WindowSpec spec;
     spec.config = window;

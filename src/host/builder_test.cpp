@@ -152,9 +152,9 @@ TEST(Builder, ReadyCreatesWindowsBeforeTheSetupHookWhichRunsOnce) {
   app->runtime().post_to_main([&] { f.log->delegates.at(0)->closed(); });
   EXPECT_EQ(app->run(), 0);
   EXPECT_EQ(hook_runs, 1);
-  EXPECT_EQ(f.log->calls, (std::vector<std::string>{
-                              "run", "create_window main terrix://localhost/index.html", "setup",
-                              "quit 0"}));
+  EXPECT_EQ(f.log->calls,
+            (std::vector<std::string>{"run", "create_window main terrix://localhost/index.html",
+                                      "setup", "quit 0"}));
   EXPECT_TRUE(app->runtime().quitting());
 }
 

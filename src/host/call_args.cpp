@@ -19,7 +19,8 @@ Result<std::string> string_arg(const Invocation& call, std::string_view key) {
   auto value = arg(call, key);
   if (!value) return Error{value.error()};
   if (!value->is_string()) {
-    return make_error("command " + call.command + ": key " + std::string(key) + " must be a string");
+    return make_error("command " + call.command + ": key " + std::string(key) +
+                      " must be a string");
   }
   return value->get<std::string>();
 }

@@ -19,7 +19,8 @@ CapabilityCheck::CapabilityCheck(const Capability& capability)
 Result<void> CapabilityCheck::check(std::string_view window_label, bool app_page,
                                     const PluginCommand& call) const {
   std::string name = "plugin:" + call.plugin + "|" + call.command;
-  if (!app_page) return make_error(name + " is not allowed from a page that is not the application's own");
+  if (!app_page)
+    return make_error(name + " is not allowed from a page that is not the application's own");
   if (!windows_.contains(window_label)) {
     return make_error(name + " is not allowed in window \"" + std::string(window_label) + "\"");
   }

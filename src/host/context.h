@@ -15,7 +15,7 @@ namespace terrix::host {
 struct Identity {
   std::string product_name;  // window title and package name
   std::string version;
-  std::string identifier;    // names the data and log directories
+  std::string identifier;  // names the data and log directories
 };
 
 struct WindowConfig {
@@ -55,7 +55,7 @@ struct CompiledFileTable {
 };
 
 struct ScriptHashes {
-  std::vector<std::string> every_page;                        // one per script file
+  std::vector<std::string> every_page;                       // one per script file
   std::map<std::string, std::vector<std::string>> per_page;  // page key -> inline script hashes
 };
 
@@ -74,8 +74,8 @@ struct PackageInfo {
 // What a window may call: "plugin|command" entries, and per plug-in URL scopes.
 struct Capability {
   std::string identifier;
-  std::vector<std::string> windows;             // label patterns
-  std::vector<std::string> commands;            // "log|log", "window|title", ...
+  std::vector<std::string> windows;                        // label patterns
+  std::vector<std::string> commands;                       // "log|log", "window|title", ...
   std::map<std::string, std::vector<std::string>> scopes;  // plug-in -> allow patterns
 };
 

@@ -1,8 +1,9 @@
 #include "host/dirs.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace terrix::host {
 
@@ -13,7 +14,8 @@ Result<Dirs> app_dirs(const std::string& identifier, const EnvironmentReader& ge
     base = xdg;
   } else {
     const char* home = getenv("HOME");
-    if (!home || home[0] != '/') return make_error("no data directory: HOME is not an absolute path");
+    if (!home || home[0] != '/')
+      return make_error("no data directory: HOME is not an absolute path");
     base = std::filesystem::path(home) / ".local" / "share";
   }
   Dirs dirs;

@@ -25,9 +25,8 @@ void EventHub::page_gone(PageId page) {
 
 void EventHub::emit(const std::string& event, const nlohmann::json& payload,
                     const std::optional<std::string>& target_label) {
-  runtime_.post_to_main([this, event, payload, target_label] {
-    deliver_now(event, payload, target_label);
-  });
+  runtime_.post_to_main(
+      [this, event, payload, target_label] { deliver_now(event, payload, target_label); });
 }
 
 void EventHub::deliver_now(const std::string& event, const nlohmann::json& payload,

@@ -1,10 +1,9 @@
 // Named events with a JSON payload, sent to every window or to one label.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace terrix::host {
 

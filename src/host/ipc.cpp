@@ -19,8 +19,7 @@ struct Responder::State {
   }
 };
 
-Responder::Responder(std::function<void(std::function<void()>)> post_to_main,
-                     ReplyDelivery deliver)
+Responder::Responder(std::function<void(std::function<void()>)> post_to_main, ReplyDelivery deliver)
     : state_(std::make_shared<State>()) {
   state_->post_to_main = std::move(post_to_main);
   state_->deliver = std::move(deliver);

@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace terrix::host {
 
@@ -17,18 +16,19 @@ namespace terrix::host {
 using PageId = std::uint64_t;
 
 struct Invocation {
-  std::string command;        // as sent: "proxy_request" or "plugin:<plugin>|<command>"
-  nlohmann::json args;        // the named arguments (an object) or null
-  bool bytes_payload = false; // the page sent raw bytes instead of named arguments
-  std::string bytes;          // those bytes, when bytes_payload
-  std::string window_label;   // known natively from the receiving view, never taken from the page
+  std::string command;         // as sent: "proxy_request" or "plugin:<plugin>|<command>"
+  nlohmann::json args;         // the named arguments (an object) or null
+  bool bytes_payload = false;  // the page sent raw bytes instead of named arguments
+  std::string bytes;           // those bytes, when bytes_payload
+  std::string window_label;    // known natively from the receiving view, never taken from the page
   PageId page = 0;
 };
 
 struct Reply {
   bool ok = false;
   nlohmann::json value;  // the value when ok, else the error text as a JSON string
-  std::string value_text = {};  // when ok and not empty: the value as JSON text, sent as is (keeps key order)
+  std::string value_text =
+      {};  // when ok and not empty: the value as JSON text, sent as is (keeps key order)
 };
 
 // Delivers a reply to the page that made the call (runs on the main thread).

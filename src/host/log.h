@@ -11,7 +11,8 @@ enum class Level { Trace = 1, Debug = 2, Info = 3, Warn = 4, Error = 5 };
 
 using LogSink = std::function<void(Level level, std::string_view target, std::string_view message)>;
 
-// Replaces the process-wide sink. Lines above max_level's verbosity (below it in severity) are dropped.
+// Replaces the process-wide sink. Lines above max_level's verbosity (below it in severity) are
+// dropped.
 void install_logger(LogSink sink, Level min_level);
 
 void log(Level level, std::string_view target, std::string_view message);

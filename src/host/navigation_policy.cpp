@@ -25,7 +25,8 @@ NavigationVerdict decide_navigation(const NavigationRequest& request) {
   }
   if (request.new_window) return NavigationVerdict{};
   // about:srcdoc documents inherit the origin of the page that holds them.
-  if (is_app_origin(request.uri) || request.uri == "about:srcdoc") return NavigationVerdict{true, {}};
+  if (is_app_origin(request.uri) || request.uri == "about:srcdoc")
+    return NavigationVerdict{true, {}};
   return NavigationVerdict{};
 }
 

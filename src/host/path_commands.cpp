@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 Result<std::vector<std::string>> paths_arg(const Invocation& call) {
   auto value = arg(call, "paths");
   if (!value) return Error{value.error()};
-  if (!value->is_array()) return make_error("command " + call.command + ": key paths must be a list");
+  if (!value->is_array())
+    return make_error("command " + call.command + ": key paths must be a list");
   std::vector<std::string> out;
   for (const auto& p : value.value()) {
     if (!p.is_string()) return make_error("command " + call.command + ": paths must hold strings");
@@ -41,9 +42,12 @@ bool PathCommands::invoke(const std::string& command, const Invocation& call,
     auto directory = string_arg(call, "directory");
     if (!directory) return responder.reject(directory.error()), true;
     fs::path base;
-    if (directory.value() == "appData" || directory.value() == "appLocalData") base = dirs_.data;
-    else if (directory.value() == "appLog") base = dirs_.logs;
-    else return responder.reject("unknown directory " + directory.value()), true;
+    if (directory.value() == "appData" || directory.value() == "appLocalData")
+      base = dirs_.data;
+    else if (directory.value() == "appLog")
+      base = dirs_.logs;
+    else
+      return responder.reject("unknown directory " + directory.value()), true;
     if (call.args.contains("path") && call.args["path"].is_string()) {
       base /= call.args["path"].get<std::string>();
     }
@@ -57,14 +61,18 @@ bool PathCommands::invoke(const std::string& command, const Invocation& call,
   }
   if (!path) return responder.reject(path.error()), true;
   fs::path p(without_trailing_slash(path.value()));
-  if (command == "basename") responder.resolve(p.filename().string());
-  else if (command == "dirname") responder.resolve(p.parent_path().string());
+  if (command == "basename")
+    responder.resolve(p.filename().string());
+  else if (command == "dirname")
+    responder.resolve(p.parent_path().string());
   else if (command == "extname") {
     std::string ext = p.extension().string();
     if (ext.empty()) return responder.reject("the path has no extension"), true;
     responder.resolve(ext.substr(1));
-  } else if (command == "is_absolute") responder.resolve(p.is_absolute());
-  else responder.resolve(without_trailing_slash(p.lexically_normal().string()));
+  } else if (command == "is_absolute")
+    responder.resolve(p.is_absolute());
+  else
+    responder.resolve(without_trailing_slash(p.lexically_normal().string()));
   return true;
 }
 

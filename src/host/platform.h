@@ -15,8 +15,12 @@
 
 namespace terrix::host {
 
-struct Size { double width = 0, height = 0; };
-struct Position { double x = 0, y = 0; };
+struct Size {
+  double width = 0, height = 0;
+};
+struct Position {
+  double x = 0, y = 0;
+};
 
 struct MonitorInfo {
   std::string name;
@@ -68,9 +72,9 @@ struct WindowSpec {
   WindowConfig config;
   std::string url;  // "terrix://localhost/index.html"
   Icon icon;
-  std::string data_directory;   // website data ("<data dir>/webview")
+  std::string data_directory;  // website data ("<data dir>/webview")
   std::string cache_directory;
-  std::string bridge_name;      // the script message handler
+  std::string bridge_name;  // the script message handler
 };
 
 class Platform {

@@ -49,18 +49,18 @@ std::string request_key(std::string_view address) {
 std::optional<std::string> decompress(const CompiledFile& file) {
   std::string out(file.size, '\0');
   std::size_t size = out.size();
-  auto status = BrotliDecoderDecompress(
-      file.brotli.size(), reinterpret_cast<const std::uint8_t*>(file.brotli.data()), &size,
-      reinterpret_cast<std::uint8_t*>(out.data()));
+  auto status = BrotliDecoderDecompress(file.brotli.size(),
+                                        reinterpret_cast<const std::uint8_t*>(file.brotli.data()),
+                                        &size, reinterpret_cast<std::uint8_t*>(out.data()));
   if (status != BROTLI_DECODER_RESULT_SUCCESS || size != file.size) return std::nullopt;
   return out;
 }
 
 ServedResponse plain_failure(std::string text) {
-  return ServedResponse{500,
-                        {{"Content-Type", "text/plain"},
-                         {"Access-Control-Allow-Origin", std::string(kAppOrigin)}},
-                        std::move(text)};
+  return ServedResponse{
+      500,
+      {{"Content-Type", "text/plain"}, {"Access-Control-Allow-Origin", std::string(kAppOrigin)}},
+      std::move(text)};
 }
 
 }  // namespace
@@ -73,7 +73,8 @@ const CompiledFile* lookup_compiled_file(const CompiledFileTable& table, std::st
   return table.find("/index.html");
 }
 
-Result<ResolvedFile> resolve_compiled_file(const CompiledFileTable& table, std::string_view address) {
+Result<ResolvedFile> resolve_compiled_file(const CompiledFileTable& table,
+                                           std::string_view address) {
   const CompiledFile* file = lookup_compiled_file(table, address);
   if (!file) return make_error("no compiled-in file for " + request_key(address));
   auto bytes = decompress(*file);

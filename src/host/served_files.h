@@ -27,7 +27,8 @@ const CompiledFile* lookup_compiled_file(const CompiledFileTable& table, std::st
 
 // The error names the path when the table has no entry for it or the entry's
 // bytes do not decompress.
-Result<ResolvedFile> resolve_compiled_file(const CompiledFileTable& table, std::string_view address);
+Result<ResolvedFile> resolve_compiled_file(const CompiledFileTable& table,
+                                           std::string_view address);
 
 std::string content_type_for(std::string_view key, std::string_view bytes);
 

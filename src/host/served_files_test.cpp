@@ -18,7 +18,8 @@ namespace {
 const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
 const std::string kWasm("\0asm\1\0\0\0", 8);
 const std::string kIndex =
-    "<!doctype html><html><head><script type=\"module\" crossorigin src=\"/assets/app.js\"></script>"
+    "<!doctype html><html><head><script type=\"module\" crossorigin "
+    "src=\"/assets/app.js\"></script>"
     "</head><body><div id=\"root\"></div><script>document.title = 'x';</script></body></html>";
 
 std::string brotli(const std::string& bytes) {
@@ -39,13 +40,15 @@ struct Table {
   AppContext context;
 
   void add(std::string key, const std::string& bytes, bool corrupt = false) {
-    sources.emplace_back(std::move(key), corrupt ? std::string("\xff\xff\xff\xff", 4) : brotli(bytes));
+    sources.emplace_back(std::move(key),
+                         corrupt ? std::string("\xff\xff\xff\xff", 4) : brotli(bytes));
     sizes.push_back(bytes.size());
   }
   void finish() {
     std::vector<std::size_t> order(sources.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](auto a, auto b) { return sources[a].first < sources[b].first; });
+    std::sort(order.begin(), order.end(),
+              [&](auto a, auto b) { return sources[a].first < sources[b].first; });
     for (auto i : order) files.push_back({sources[i].first, sources[i].second, sizes[i]});
     context.files = {files.data(), files.size()};
   }
@@ -184,11 +187,13 @@ TEST(PagePolicy, TheDeploymentPolicyGainsExactlyTheTwoHashes) {
   std::string page = kIndex;
   PolicySources sources{{"'sha256-BUNDLE'", "'sha256-INLINE'"}, {}};
   std::string policy = compute_page_policy(configured, page, sources, fixed_nonce);
-  EXPECT_EQ(directive_names(policy), (std::vector<std::string>{"default-src", "script-src", "style-src",
-                                                               "font-src", "connect-src", "img-src",
-                                                               "worker-src"}));
-  EXPECT_EQ(directive(policy, "script-src"), "script-src 'self' 'wasm-unsafe-eval' 'sha256-BUNDLE' 'sha256-INLINE'");
-  for (const char* name : {"default-src", "style-src", "font-src", "connect-src", "img-src", "worker-src"}) {
+  EXPECT_EQ(directive_names(policy),
+            (std::vector<std::string>{"default-src", "script-src", "style-src", "font-src",
+                                      "connect-src", "img-src", "worker-src"}));
+  EXPECT_EQ(directive(policy, "script-src"),
+            "script-src 'self' 'wasm-unsafe-eval' 'sha256-BUNDLE' 'sha256-INLINE'");
+  for (const char* name :
+       {"default-src", "style-src", "font-src", "connect-src", "img-src", "worker-src"}) {
     EXPECT_EQ(directive(policy, name), directive(configured, name)) << name;
   }
   EXPECT_EQ(directive(policy, "connect-src"),
@@ -207,33 +212,47 @@ TEST(PagePolicy, Cases) {
     const char* expected;
   };
   const Case cases[] = {
-      {"default-src 'self';", "", {"'sha256-A'", "'sha256-B'"},
+      {"default-src 'self';",
+       "",
+       {"'sha256-A'", "'sha256-B'"},
        "default-src 'self'; script-src 'self' 'sha256-A' 'sha256-B';"},
-      {"script-src 'wasm-unsafe-eval';", "", {"'sha256-A'"}, "script-src 'wasm-unsafe-eval' 'self' 'sha256-A';"},
+      {"script-src 'wasm-unsafe-eval';",
+       "",
+       {"'sha256-A'"},
+       "script-src 'wasm-unsafe-eval' 'self' 'sha256-A';"},
       {"script-src 'self';  style-src 'self' ;", "", {}, "script-src 'self'; style-src 'self';"},
-      {"script-src 'self'", "<script nonce=\"__TERRIX_SCRIPT_NONCE__\"></script>", {"'sha256-A'"},
+      {"script-src 'self'",
+       "<script nonce=\"__TERRIX_SCRIPT_NONCE__\"></script>",
+       {"'sha256-A'"},
        "script-src 'self' 'nonce-42' 'sha256-A';"},
-      {"style-src 'self';", "<style nonce=\"__TERRIX_STYLE_NONCE__\"></style>", {},
+      {"style-src 'self';",
+       "<style nonce=\"__TERRIX_STYLE_NONCE__\"></style>",
+       {},
        "style-src 'self' 'nonce-42';"},
   };
   for (const auto& c : cases) {
     std::string page = c.page;
-    EXPECT_EQ(compute_page_policy(c.configured, page, PolicySources{c.hashes, {}}, fixed_nonce), c.expected)
+    EXPECT_EQ(compute_page_policy(c.configured, page, PolicySources{c.hashes, {}}, fixed_nonce),
+              c.expected)
         << c.configured;
   }
 }
 
 TEST(PagePolicy, EachPlaceholderGetsItsOwnNonce) {
-  std::string page = "<script nonce=\"__TERRIX_SCRIPT_NONCE__\">a</script><script nonce=\"__TERRIX_SCRIPT_NONCE__\">b</script>";
+  std::string page =
+      "<script nonce=\"__TERRIX_SCRIPT_NONCE__\">a</script><script "
+      "nonce=\"__TERRIX_SCRIPT_NONCE__\">b</script>";
   std::string policy = compute_page_policy("script-src 'self';", page, {}, random_nonce);
   std::regex nonce("'nonce-(\\d+)'");
   std::vector<std::string> found;
-  for (auto it = std::sregex_iterator(policy.begin(), policy.end(), nonce); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(policy.begin(), policy.end(), nonce);
+       it != std::sregex_iterator(); ++it) {
     found.push_back((*it)[1]);
   }
   ASSERT_EQ(found.size(), 2u) << policy;
   EXPECT_NE(found[0], found[1]);
-  EXPECT_EQ(page, "<script nonce=\"" + found[0] + "\">a</script><script nonce=\"" + found[1] + "\">b</script>");
+  EXPECT_EQ(page, "<script nonce=\"" + found[0] + "\">a</script><script nonce=\"" + found[1] +
+                      "\">b</script>");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "host/task_runtime.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 namespace terrix::host {
 namespace {

@@ -8,6 +8,7 @@
 
 namespace terrix::lib {
 
-bool command_dispatcher(const host::Invocation& call, host::Responder& responder, host::Runtime& runtime);
+bool command_dispatcher(const host::Invocation& call, host::Responder& responder,
+                        host::Runtime& runtime);
 
 }  // namespace terrix::lib

@@ -38,7 +38,8 @@ void* context_thread(void* data) {
 
 }  // namespace
 
-host::AppContext build_context_on_thread(const std::function<host::AppContext()>& build, ThreadStart start) {
+host::AppContext build_context_on_thread(const std::function<host::AppContext()>& build,
+                                         ThreadStart start) {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   int rc = pthread_attr_setstacksize(&attributes, kContextThreadStack);
@@ -46,7 +47,8 @@ host::AppContext build_context_on_thread(const std::function<host::AppContext()>
   pthread_t thread{};
   if (rc == 0) rc = start(&thread, &attributes, context_thread, &job);
   pthread_attr_destroy(&attributes);
-  if (rc != 0) host::fatal(std::string("unable to create thread with 8MiB stack: ") + std::strerror(rc));
+  if (rc != 0)
+    host::fatal(std::string("unable to create thread with 8MiB stack: ") + std::strerror(rc));
   pthread_join(thread, nullptr);
   return std::move(*job.result);
 }

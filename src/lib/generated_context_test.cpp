@@ -24,7 +24,8 @@ TEST(GeneratedContext, IdentityWindowPackageAndIcon) {
   EXPECT_EQ(w.height, 800);
   EXPECT_EQ(w.min_width, 900);
   EXPECT_EQ(w.min_height, 600);
-  EXPECT_TRUE(w.create_at_startup && w.centred && w.resizable && w.maximizable && w.minimizable && w.closable);
+  EXPECT_TRUE(w.create_at_startup && w.centred && w.resizable && w.maximizable && w.minimizable &&
+              w.closable);
   EXPECT_TRUE(w.decorations && w.visible && w.focus && w.drag_drop);
   EXPECT_FALSE(w.developer_tools || w.zoom_shortcuts || w.private_browsing);
   EXPECT_EQ(c.package.name, "Calvorin TERRIX");
@@ -43,12 +44,21 @@ TEST(GeneratedContext, CapabilityAndManifests) {
   std::map<std::string, int> counts;
   for (const auto& command : c.capability.commands) counts[command.substr(0, command.find('|'))]++;
   EXPECT_EQ(c.capability.commands.size(), 101u);
-  EXPECT_EQ(counts, (std::map<std::string, int>{{"app", 8}, {"event", 4}, {"image", 5}, {"menu", 22},
-                                                 {"path", 8}, {"resources", 1}, {"tray", 12},
-                                                 {"webview", 4}, {"window", 28}, {"clerk", 3},
-                                                 {"http", 5}, {"log", 1}}));
+  EXPECT_EQ(counts, (std::map<std::string, int>{{"app", 8},
+                                                {"event", 4},
+                                                {"image", 5},
+                                                {"menu", 22},
+                                                {"path", 8},
+                                                {"resources", 1},
+                                                {"tray", 12},
+                                                {"webview", 4},
+                                                {"window", 28},
+                                                {"clerk", 3},
+                                                {"http", 5},
+                                                {"log", 1}}));
   EXPECT_EQ(c.capability.scopes.at("http").size(), 4u);
-  EXPECT_TRUE(c.manifests.contains("store")) << "the store's manifest is carried although nothing of it is granted";
+  EXPECT_TRUE(c.manifests.contains("store"))
+      << "the store's manifest is carried although nothing of it is granted";
   EXPECT_EQ(c.manifests.size(), 13u);
 }
 
@@ -57,7 +67,8 @@ TEST(GeneratedContext, FileTableFollowsTheBuildOutput) {
   std::vector<std::string> expected;
   for (const auto& e : std::filesystem::recursive_directory_iterator(TERRIX_CONTEXT_TEST_DIST)) {
     if (e.is_regular_file()) {
-      expected.push_back("/" + std::filesystem::relative(e.path(), TERRIX_CONTEXT_TEST_DIST).generic_string());
+      expected.push_back(
+          "/" + std::filesystem::relative(e.path(), TERRIX_CONTEXT_TEST_DIST).generic_string());
     }
   }
   std::sort(expected.begin(), expected.end());
@@ -67,7 +78,8 @@ TEST(GeneratedContext, FileTableFollowsTheBuildOutput) {
   auto index = host::resolve_compiled_file(c.files, "terrix://localhost/");
   ASSERT_TRUE(index.ok()) << index.error();
   EXPECT_EQ(index->key, "/index.html");
-  EXPECT_EQ(index->bytes.size(), std::filesystem::file_size(std::string(TERRIX_CONTEXT_TEST_DIST) + "/index.html"));
+  EXPECT_EQ(index->bytes.size(),
+            std::filesystem::file_size(std::string(TERRIX_CONTEXT_TEST_DIST) + "/index.html"));
   EXPECT_EQ(c.hashes.per_page.at("/index.html").size(), 2u);
   EXPECT_EQ(c.hashes.every_page.size(), 2u);
   EXPECT_NE(c.policy.find("script-src 'self' 'wasm-unsafe-eval';"), std::string::npos) << c.policy;

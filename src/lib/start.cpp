@@ -19,10 +19,12 @@
 namespace terrix::lib {
 
 void start(StartOptions options) {
-  host::EnvironmentReader getenv = options.getenv ? options.getenv : host::EnvironmentReader([](const char* n) {
-    return static_cast<const char*>(std::getenv(n));
-  });
-  std::string key = choose_publishable_key(getenv("VITE_CLERK_PUBLISHABLE_KEY"), compiled_in_publishable_key());
+  host::EnvironmentReader getenv =
+      options.getenv ? options.getenv : host::EnvironmentReader([](const char* n) {
+        return static_cast<const char*>(std::getenv(n));
+      });
+  std::string key =
+      choose_publishable_key(getenv("VITE_CLERK_PUBLISHABLE_KEY"), compiled_in_publishable_key());
 
   host::gtk::Options platform_options;
   platform_options.automation = automation_requested();

@@ -36,7 +36,8 @@ TEST(PublishableKey, EnvironmentOrCompiledIn) {
       {"caf\xc3\xa9", "caf\xc3\xa9"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(choose_publishable_key(c.value, compiled), c.expected) << (c.value ? c.value : "(unset)");
+    EXPECT_EQ(choose_publishable_key(c.value, compiled), c.expected)
+        << (c.value ? c.value : "(unset)");
   }
   EXPECT_EQ(compiled_in_publishable_key().substr(0, 8), "pk_test_");
 }
@@ -71,7 +72,8 @@ TEST(ContextThreadDeathTest, AThreadThatCannotStartIsFatal) {
 
 TEST(ContextThreadDeathTest, AThrowingBuilderReportsThenExits) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(build_context_on_thread([]() -> host::AppContext { throw std::runtime_error("out of memory"); }),
+  EXPECT_EXIT(build_context_on_thread(
+                  []() -> host::AppContext { throw std::runtime_error("out of memory"); }),
               ::testing::ExitedWithCode(101),
               "out of memory\nfailed to create the generated application context");
 }
@@ -90,15 +92,20 @@ TEST(CommandDispatcher, TakesExactlyProxyRequest) {
     const char* name;
     bool taken;
   };
-  const Case cases[] = {{"proxy_request", true}, {"Proxy_request", false}, {"proxy_request ", false},
-                        {" proxy_request", false}, {"x", false}, {"plugin:http|fetch", false}};
+  const Case cases[] = {{"proxy_request", true},
+                        {"Proxy_request", false},
+                        {"proxy_request ", false},
+                        {" proxy_request", false},
+                        {"x", false},
+                        {"plugin:http|fetch", false}};
   for (const auto& c : cases) {
     CountingRuntime runtime;
     host::Invocation call;
     call.command = c.name;
     call.args = {{"request", {{"url", "/posts"}}}};
     auto answered = std::make_shared<bool>(false);
-    host::Responder responder([](std::function<void()> t) { t(); }, [answered](host::Reply) { *answered = true; });
+    host::Responder responder([](std::function<void()> t) { t(); },
+                              [answered](host::Reply) { *answered = true; });
     EXPECT_EQ(command_dispatcher(call, responder, runtime), c.taken) << c.name;
     EXPECT_EQ(runtime.spawned, c.taken ? 1 : 0) << c.name;
     if (!c.taken) {
@@ -120,8 +127,11 @@ TEST(SetupHook, LogsTheStartupLineOnce) {
       host::Level::Info);
   char pattern[] = "/tmp/terrix-hook-XXXXXX";
   std::string data = ::mkdtemp(pattern);
-  host::Builder builder(std::make_unique<host::testing::FakePlatform>(std::make_shared<host::testing::FakePlatformLog>()));
-  builder.environment([&data](const char* n) { return std::string(n) == "XDG_DATA_HOME" ? data.c_str() : nullptr; });
+  host::Builder builder(std::make_unique<host::testing::FakePlatform>(
+      std::make_shared<host::testing::FakePlatformLog>()));
+  builder.environment([&data](const char* n) {
+    return std::string(n) == "XDG_DATA_HOME" ? data.c_str() : nullptr;
+  });
   host::AppContext context;
   context.identity.identifier = "com.calvorin.terrix-desktop";
   auto app = builder.build(std::move(context));
@@ -173,7 +183,8 @@ TEST(StartDeathTest, ABlankEnvironmentKeyFailsTheBuild) {
   StartFixture f;
   f.key_set = true;
   f.key_value = " ";
-  EXPECT_EXIT(start(f.options()), ::testing::ExitedWithCode(101), "error while running Calvorin TERRIX: ");
+  EXPECT_EXIT(start(f.options()), ::testing::ExitedWithCode(101),
+              "error while running Calvorin TERRIX: ");
 }
 
 TEST(StartDeathTest, AFailingPluginStopsTheBuild) {
@@ -190,7 +201,8 @@ TEST(StartDeathTest, ADataDirectoryThroughARegularFileIsFatal) {
   StartFixture f;
   std::ofstream(f.data + "/file") << "x";
   f.data += "/file";
-  EXPECT_EXIT(start(f.options()), ::testing::ExitedWithCode(101), "error while running Calvorin TERRIX: ");
+  EXPECT_EXIT(start(f.options()), ::testing::ExitedWithCode(101),
+              "error while running Calvorin TERRIX: ");
   f.data.resize(f.data.size() - 5);
 }
 

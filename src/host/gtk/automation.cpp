@@ -8,7 +8,8 @@ WebKitWebView* answer_main_view(WebKitAutomationSession*, gpointer view) {
 }
 
 void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer) {
-  const char* name = static_cast<const char*>(g_object_get_data(G_OBJECT(context), "terrix-app-name"));
+  const char* name =
+      static_cast<const char*>(g_object_get_data(G_OBJECT(context), "terrix-app-name"));
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, name ? name : "");
   webkit_application_info_set_version(info, 0, 1, 0);
@@ -22,7 +23,8 @@ void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* s
 
 void allow_automation(WebKitWebContext* context, const std::string& application_name) {
   webkit_web_context_set_automation_allowed(context, TRUE);
-  g_object_set_data_full(G_OBJECT(context), "terrix-app-name", g_strdup(application_name.c_str()), g_free);
+  g_object_set_data_full(G_OBJECT(context), "terrix-app-name", g_strdup(application_name.c_str()),
+                         g_free);
   g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), nullptr);
 }
 

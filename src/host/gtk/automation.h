@@ -2,9 +2,9 @@
 // links the empty variant and holds none of this).
 #pragma once
 
-#include <string>
-
 #include <webkit2/webkit2.h>
+
+#include <string>
 
 namespace terrix::host::gtk {
 

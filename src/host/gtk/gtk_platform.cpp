@@ -22,7 +22,8 @@ class GtkPlatform : public Platform {
   explicit GtkPlatform(Options options) : options_(options) {}
 
   void post_to_main(std::function<void()> task) override {
-    g_idle_add_full(G_PRIORITY_DEFAULT, run_task, new std::function<void()>(std::move(task)), delete_task);
+    g_idle_add_full(G_PRIORITY_DEFAULT, run_task, new std::function<void()>(std::move(task)),
+                    delete_task);
   }
 
   int run(std::function<void()> on_ready) override {
@@ -38,15 +39,18 @@ class GtkPlatform : public Platform {
   Result<void> create_window(const WindowSpec& spec, WindowDelegate& delegate) override {
     if (!display_) {
       const char* name = g_getenv("DISPLAY");
-      return make_error(std::string("cannot open the display") + (name ? std::string(" ") + name : ""));
+      return make_error(std::string("cannot open the display") +
+                        (name ? std::string(" ") + name : ""));
     }
-    windows_.emplace(spec.config.label, std::make_unique<WebWindow>(spec, delegate, options_.automation));
+    windows_.emplace(spec.config.label,
+                     std::make_unique<WebWindow>(spec, delegate, options_.automation));
     return {};
   }
 
   void deliver_event(const std::string& label, const std::string& function, std::uint64_t listener,
                      const std::string& payload) override {
-    if (auto it = windows_.find(label); it != windows_.end()) it->second->deliver_event(function, listener, payload);
+    if (auto it = windows_.find(label); it != windows_.end())
+      it->second->deliver_event(function, listener, payload);
   }
 
   std::optional<WindowInfo> window_info(const std::string& label) override {
@@ -66,8 +70,10 @@ class GtkPlatform : public Platform {
       GdkRectangle area;
       gdk_monitor_get_geometry(m, &area);
       const char* model = gdk_monitor_get_model(m);
-      MonitorInfo info{model ? model : "", {double(area.x), double(area.y)},
-                       {double(area.width), double(area.height)}, double(gdk_monitor_get_scale_factor(m))};
+      MonitorInfo info{model ? model : "",
+                       {double(area.x), double(area.y)},
+                       {double(area.width), double(area.height)},
+                       double(gdk_monitor_get_scale_factor(m))};
       if (m == primary) {
         out.insert(out.begin(), info);
       } else {
@@ -92,7 +98,8 @@ class GtkPlatform : public Platform {
 
   std::string version() const override {
     return "WebKitGTK " + std::to_string(webkit_get_major_version()) + "." +
-           std::to_string(webkit_get_minor_version()) + "." + std::to_string(webkit_get_micro_version());
+           std::to_string(webkit_get_minor_version()) + "." +
+           std::to_string(webkit_get_micro_version());
   }
 
  private:
@@ -105,6 +112,8 @@ class GtkPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_platform(Options options) { return std::make_unique<GtkPlatform>(options); }
+std::unique_ptr<Platform> make_platform(Options options) {
+  return std::make_unique<GtkPlatform>(options);
+}
 
 }  // namespace terrix::host::gtk

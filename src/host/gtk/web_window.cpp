@@ -28,12 +28,12 @@ struct PendingReply {
 };
 
 GdkPixbuf* icon_pixbuf(const Icon& icon) {
-  if (icon.rgba.size() != std::size_t{icon.width} * icon.height * 4 || icon.width == 0) return nullptr;
+  if (icon.rgba.size() != std::size_t{icon.width} * icon.height * 4 || icon.width == 0)
+    return nullptr;
   GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8,
-                                                static_cast<int>(icon.width),
-                                                static_cast<int>(icon.height),
-                                                static_cast<int>(icon.width * 4));
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                static_cast<int>(icon.height), static_cast<int>(icon.width * 4));
   g_bytes_unref(bytes);
   return pixbuf;
 }
@@ -76,7 +76,8 @@ WebWindow::WebWindow(const WindowSpec& spec, WindowDelegate& delegate, bool auto
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window_, config.title.c_str());
-  gtk_window_set_default_size(window_, static_cast<int>(config.width), static_cast<int>(config.height));
+  gtk_window_set_default_size(window_, static_cast<int>(config.width),
+                              static_cast<int>(config.height));
   GdkGeometry geometry{};
   geometry.min_width = static_cast<int>(config.min_width);
   geometry.min_height = static_cast<int>(config.min_height);
@@ -107,13 +108,16 @@ void WebWindow::on_scheme(WebKitURISchemeRequest* request, gpointer self) {
   ServedResponse served = w->delegate_.serve(webkit_uri_scheme_request_get_uri(request));
   std::size_t size = served.body.size();
   gpointer data = g_memdup2(served.body.data(), size);
-  GInputStream* stream = g_memory_input_stream_new_from_data(data, static_cast<gssize>(size), g_free);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+  GInputStream* stream =
+      g_memory_input_stream_new_from_data(data, static_cast<gssize>(size), g_free);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(served.status), nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : served.headers) {
     soup_message_headers_append(headers, name.c_str(), value.c_str());
-    if (name == "Content-Type") webkit_uri_scheme_response_set_content_type(response, value.c_str());
+    if (name == "Content-Type")
+      webkit_uri_scheme_response_set_content_type(response, value.c_str());
   }
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
@@ -121,8 +125,8 @@ void WebWindow::on_scheme(WebKitURISchemeRequest* request, gpointer self) {
   g_object_unref(stream);
 }
 
-gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                               gpointer self) {
+gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value,
+                               WebKitScriptMessageReply* reply, gpointer self) {
   auto* w = static_cast<WebWindow*>(self);
   std::string text;
   if (jsc_value_is_string(value)) {
@@ -144,8 +148,8 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
     return FALSE;
   }
   auto* w = static_cast<WebWindow*>(self);
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   NavigationRequest request;
   const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   request.uri = uri ? uri : "";
@@ -164,9 +168,9 @@ void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer 
   auto* w = static_cast<WebWindow*>(self);
   std::string source = w->delegate_.begin_page();
   webkit_user_content_manager_remove_all_scripts(w->content_);
-  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                                                    nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(w->content_, script);
   webkit_user_script_unref(script);
 }
@@ -185,9 +189,9 @@ void WebWindow::deliver_event(const std::string& function, std::uint64_t listene
   g_variant_dict_insert(&args, "listener", "t", static_cast<guint64>(listener));
   g_variant_dict_insert(&args, "payload", "s", payload.c_str());
   std::string body = "window." + function + "(listener, payload);";
-  webkit_web_view_call_async_javascript_function(view_, body.c_str(), static_cast<gssize>(body.size()),
-                                                 g_variant_dict_end(&args), nullptr, nullptr, nullptr,
-                                                 nullptr, nullptr);
+  webkit_web_view_call_async_javascript_function(
+      view_, body.c_str(), static_cast<gssize>(body.size()), g_variant_dict_end(&args), nullptr,
+      nullptr, nullptr, nullptr, nullptr);
 }
 
 WindowInfo WebWindow::info() const {
@@ -217,7 +221,8 @@ WindowInfo WebWindow::info() const {
       GdkRectangle area;
       gdk_monitor_get_geometry(monitor, &area);
       const char* model = gdk_monitor_get_model(monitor);
-      info.monitor = MonitorInfo{model ? model : "", {double(area.x), double(area.y)},
+      info.monitor = MonitorInfo{model ? model : "",
+                                 {double(area.x), double(area.y)},
                                  {double(area.width), double(area.height)},
                                  double(gdk_monitor_get_scale_factor(monitor))};
     }

@@ -20,13 +20,14 @@ class WebWindow {
   const std::string& label() const { return label_; }
   GtkWindow* window() const { return window_; }
   WebKitWebView* view() const { return view_; }
-  void deliver_event(const std::string& function, std::uint64_t listener, const std::string& payload);
+  void deliver_event(const std::string& function, std::uint64_t listener,
+                     const std::string& payload);
   WindowInfo info() const;
 
  private:
   static void on_scheme(WebKitURISchemeRequest* request, gpointer self);
-  static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                             gpointer self);
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
+                             WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);

@@ -13,7 +13,8 @@ gboolean on_map(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
   GObject* object = G_OBJECT(g_value_get_object(&values[0]));
   if (GTK_IS_WINDOW(object) && gtk_widget_is_toplevel(GTK_WIDGET(object))) {
     const char* title = gtk_window_get_title(GTK_WINDOW(object));
-    host::log(host::Level::Info, "window_test", std::string("INSPECT mapped ") + (title ? title : ""));
+    host::log(host::Level::Info, "window_test",
+              std::string("INSPECT mapped ") + (title ? title : ""));
   }
   return TRUE;
 }
@@ -45,7 +46,8 @@ gboolean answer_size(gpointer data) {
 void click(GtkWindow* window, double x, double y) {
   GtkWidget* view = gtk_bin_get_child(GTK_BIN(window));
   GdkWindow* target = gtk_widget_get_window(view);
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(target)));
+  GdkDevice* pointer =
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(target)));
   for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
     GdkEvent* event = gdk_event_new(type);
     event->button.window = GDK_WINDOW(g_object_ref(target));
@@ -69,7 +71,8 @@ Result<void> InspectPlugin::init(host::PluginContext&) {
   return {};
 }
 
-bool InspectPlugin::invoke(const std::string& command, const host::Invocation& call, host::Responder& responder) {
+bool InspectPlugin::invoke(const std::string& command, const host::Invocation& call,
+                           host::Responder& responder) {
   GtkWindow* window = main_window();
   if (!window) return false;
   if (command == "resize") {

@@ -12,7 +12,8 @@ class InspectPlugin : public host::Plugin {
  public:
   std::string name() const override { return "inspect"; }
   Result<void> init(host::PluginContext& context) override;
-  bool invoke(const std::string& command, const host::Invocation& call, host::Responder& responder) override;
+  bool invoke(const std::string& command, const host::Invocation& call,
+              host::Responder& responder) override;
 };
 
 }  // namespace terrix::window_test

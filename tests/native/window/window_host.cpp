@@ -17,7 +17,8 @@ int main() {
     if (page.size() == 2) page[1] = "'sha256-" + std::string(43, 'A') + "='";
     return context;
   };
-  options.extra_plugins.push_back([] { return std::make_unique<terrix::window_test::InspectPlugin>(); });
+  options.extra_plugins.push_back(
+      [] { return std::make_unique<terrix::window_test::InspectPlugin>(); });
   options.external_opener = [](const std::string& uri) {
     terrix::host::log(terrix::host::Level::Info, "window_test", "OPENED " + uri);
   };
