@@ -9,6 +9,7 @@ namespace terrix::lib {
 
 // runtime must outlive the task (it is the application's runtime); its quitting flag
 // aborts a transfer that is still running.
-void start_proxy_request(const host::Invocation& call, host::Responder responder, host::Runtime& runtime);
+void start_proxy_request(const host::Invocation& call, host::Responder responder,
+                         host::Runtime& runtime);
 
 }  // namespace terrix::lib

@@ -14,12 +14,15 @@ TEST(ProxyCommand, AnswersFailuresAsPlainText) {
     std::string error;
   };
   const Case cases[] = {
-      {{{"request", {{"url", "/posts"}, {"method", "GET"}, {"headers", nlohmann::json::object()}}}}, false,
+      {{{"request", {{"url", "/posts"}, {"method", "GET"}, {"headers", nlohmann::json::object()}}}},
+       false,
        "Invalid URL '/posts': relative URL without a base"},
       {nullptr, true,
-       "invalid args `request` for command `proxy_request`: command proxy_request expected a value for key request but "
+       "invalid args `request` for command `proxy_request`: command proxy_request expected a value "
+       "for key request but "
        "the IPC call used a bytes payload"},
-      {{{"request", {"https://127.0.0.1:1/", "GET", nlohmann::json::object(), nullptr}}}, false,
+      {{{"request", {"https://127.0.0.1:1/", "GET", nlohmann::json::object(), nullptr}}},
+       false,
        "Request URL is outside the configured backend origin"},
   };
   for (const auto& c : cases) {

@@ -6,13 +6,21 @@
 namespace terrix::lib {
 namespace {
 
-constexpr std::array<std::string_view, 10> kStripped = {
-    "host", "origin", "forwarded", "x-forwarded-for", "x-forwarded-host", "x-forwarded-port",
-    "x-forwarded-proto", "x-forwarded-prefix", "x-forwarded-server", "x-real-ip"};
+constexpr std::array<std::string_view, 10> kStripped = {"host",
+                                                        "origin",
+                                                        "forwarded",
+                                                        "x-forwarded-for",
+                                                        "x-forwarded-host",
+                                                        "x-forwarded-port",
+                                                        "x-forwarded-proto",
+                                                        "x-forwarded-prefix",
+                                                        "x-forwarded-server",
+                                                        "x-real-ip"};
 constexpr std::array<std::string_view, 6> kPassedBack = {
     "date", "etag", "content-type", "last-modified", "cache-control", "content-length"};
 // Values of these never appear in a failure text.
-constexpr std::array<std::string_view, 3> kCredentials = {"authorization", "cookie", "proxy-authorization"};
+constexpr std::array<std::string_view, 3> kCredentials = {"authorization", "cookie",
+                                                          "proxy-authorization"};
 // The client library frames the body; a caller's framing could make a call hang.
 constexpr std::array<std::string_view, 2> kFraming = {"content-length", "transfer-encoding"};
 
@@ -27,7 +35,9 @@ bool is_tchar(unsigned char c) {
 }
 
 bool valid_name(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return is_tchar(static_cast<unsigned char>(c)); });
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return is_tchar(static_cast<unsigned char>(c));
+  });
 }
 
 bool valid_value(std::string_view value) {
@@ -59,7 +69,9 @@ std::string ascii_upper(std::string_view text) {
   return out;
 }
 
-bool is_stripped_request_header(std::string_view name) { return contains(kStripped, ascii_lower(name)); }
+bool is_stripped_request_header(std::string_view name) {
+  return contains(kStripped, ascii_lower(name));
+}
 
 HeaderMap sanitize_headers(const HeaderMap& headers) {
   HeaderMap kept;
@@ -72,7 +84,8 @@ HeaderMap sanitize_headers(const HeaderMap& headers) {
 Result<HeaderMap> outgoing_header_fields(const HeaderMap& sanitized) {
   HeaderMap fields;
   for (const auto& [name, value] : sanitized) {
-    if (!valid_name(name)) return make_error("Invalid header name '" + name + "': invalid HTTP header name");
+    if (!valid_name(name))
+      return make_error("Invalid header name '" + name + "': invalid HTTP header name");
     std::string lower = ascii_lower(name);
     if (!valid_value(value)) {
       std::string shown = contains(kCredentials, lower) ? "<redacted>" : value;

@@ -11,14 +11,21 @@ Error failure(const std::string& detail) { return make_error(kPrefix + detail); 
 
 std::string describe(const json& value) {
   switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "boolean `" + value.dump() + "`";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "boolean `" + value.dump() + "`";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
-    case json::value_t::number_float: return "floating point `" + value.dump() + "`";
-    case json::value_t::string: return "string " + value.dump(-1, ' ', false, json::error_handler_t::replace);
-    case json::value_t::array: return "array";
-    default: return "object";
+    case json::value_t::number_unsigned:
+      return "integer `" + value.dump() + "`";
+    case json::value_t::number_float:
+      return "floating point `" + value.dump() + "`";
+    case json::value_t::string:
+      return "string " + value.dump(-1, ' ', false, json::error_handler_t::replace);
+    case json::value_t::array:
+      return "array";
+    default:
+      return "object";
   }
 }
 
@@ -52,7 +59,8 @@ Result<std::optional<std::string>> read_body(const json& value) {
 // Reads one field into the request; the four fields share this one reader.
 Result<void> read_field(int field, const json& value, ProxyRequest& request) {
   switch (field) {
-    case 0: case 1: {
+    case 0:
+    case 1: {
       auto text = read_string(value);
       if (!text) return make_error(text.error());
       (field == 0 ? request.url : request.method) = std::move(text).value();
@@ -96,11 +104,15 @@ Result<ProxyRequest> read_array(const json& array) {
   ProxyRequest request;
   for (std::size_t i = 0; i < 4; ++i) {
     if (i == array.size()) {
-      return failure("invalid length " + std::to_string(array.size()) + ", expected struct ProxyRequest with 4 elements");
+      return failure("invalid length " + std::to_string(array.size()) +
+                     ", expected struct ProxyRequest with 4 elements");
     }
-    if (auto read = read_field(static_cast<int>(i), array[i], request); !read) return make_error(read.error());
+    if (auto read = read_field(static_cast<int>(i), array[i], request); !read)
+      return make_error(read.error());
   }
-  if (array.size() > 4) return failure("invalid length " + std::to_string(array.size()) + ", expected fewer elements in array");
+  if (array.size() > 4)
+    return failure("invalid length " + std::to_string(array.size()) +
+                   ", expected fewer elements in array");
   return request;
 }
 
@@ -108,7 +120,9 @@ Result<ProxyRequest> read_array(const json& array) {
 
 Result<ProxyRequest> read_proxy_request(const json& args, bool bytes_payload) {
   if (bytes_payload) {
-    return failure("command proxy_request expected a value for key request but the IPC call used a bytes payload");
+    return failure(
+        "command proxy_request expected a value for key request but the IPC call used a bytes "
+        "payload");
   }
   if (!args.is_object() || !args.contains("request")) {
     return failure("command proxy_request missing required key request");
@@ -129,7 +143,8 @@ nlohmann::ordered_json proxy_response_json(const ProxyResponse& response) {
 }
 
 std::string write_proxy_response(const ProxyResponse& response) {
-  return proxy_response_json(response).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return proxy_response_json(response).dump(-1, ' ', false,
+                                            nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace terrix::lib

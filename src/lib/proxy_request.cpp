@@ -31,13 +31,16 @@ Result<net::Url> backend_url(std::string_view base_text) {
 
 Result<void> validate_proxy_url(const net::Url& request, const net::Url& base) {
   bool same_host = request.has_host() == base.has_host() && request.host() == base.host();
-  if (request.scheme() != base.scheme() || !same_host || request.effective_port() != base.effective_port()) {
+  if (request.scheme() != base.scheme() || !same_host ||
+      request.effective_port() != base.effective_port()) {
     return make_error("Request URL is outside the configured backend origin");
   }
   return {};
 }
 
-std::string map_client_error(std::string_view reason) { return "Failed to create HTTP client: " + std::string(reason); }
+std::string map_client_error(std::string_view reason) {
+  return "Failed to create HTTP client: " + std::string(reason);
+}
 
 Result<ProxyResponse> proxy_request(const ProxyRequest& request, const ProxyConfig& config) {
   if (request.body && request.body->size() > MAX_REQUEST_BODY_BYTES) {
@@ -47,7 +50,8 @@ Result<ProxyResponse> proxy_request(const ProxyRequest& request, const ProxyConf
   if (!url) return make_error("Invalid URL '" + request.url + "': " + url.error());
   auto base = backend_url(config.backend_url);
   if (!base) return make_error(base.error());
-  if (auto inside = validate_proxy_url(url.value(), base.value()); !inside) return make_error(inside.error());
+  if (auto inside = validate_proxy_url(url.value(), base.value()); !inside)
+    return make_error(inside.error());
   auto fields = outgoing_header_fields(sanitize_headers(request.headers));
   if (!fields) return make_error(fields.error());
   auto client = net::HttpClient::create(config.client, config.should_abort);
@@ -57,18 +61,21 @@ Result<ProxyResponse> proxy_request(const ProxyRequest& request, const ProxyConf
     return make_error("Unsupported method: " + request.method);
   }
 
-  net::HttpRequest outgoing{method, url->href(), outgoing_header_lines(fields.value(), request.body.has_value()),
+  net::HttpRequest outgoing{method, url->href(),
+                            outgoing_header_lines(fields.value(), request.body.has_value()),
                             request.body};
   ResponseCollector collector(MAX_RESPONSE_BODY_BYTES);
   if (auto failure = client.value()->perform(outgoing, collector)) {
-    return make_error((failure->after_head ? "Failed to read response body: " : "Request failed: ") + failure->reason);
+    return make_error(
+        (failure->after_head ? "Failed to read response body: " : "Request failed: ") +
+        failure->reason);
   }
   collector.finish();
   if (collector.over_limit()) {
     return make_error(too_large("Response", collector.decoded_length(), MAX_RESPONSE_BODY_BYTES));
   }
-  return ProxyResponse{static_cast<std::uint16_t>(collector.status()), collect_response_headers(collector.fields()),
-                       std::move(collector.text())};
+  return ProxyResponse{static_cast<std::uint16_t>(collector.status()),
+                       collect_response_headers(collector.fields()), std::move(collector.text())};
 }
 
 Result<nlohmann::ordered_json> run_proxy_request(const nlohmann::json& args, bool bytes_payload,

@@ -6,10 +6,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "base/result.h"
 #include "lib/proxy_records.h"
@@ -24,9 +23,9 @@ inline constexpr std::size_t MAX_RESPONSE_BODY_BYTES = 10485760;
 // What a call depends on besides its request. Production uses compiled_proxy_config();
 // tests construct their own.
 struct ProxyConfig {
-  std::string backend_url;               // the base URL text (VITE_BACKEND_URL)
+  std::string backend_url;  // the base URL text (VITE_BACKEND_URL)
   net::ClientConfig client;
-  std::function<bool()> should_abort;    // true once the application quits
+  std::function<bool()> should_abort;  // true once the application quits
 };
 
 ProxyConfig compiled_proxy_config();

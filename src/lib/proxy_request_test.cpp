@@ -9,7 +9,9 @@ namespace terrix::lib {
 namespace {
 
 // Port 1 on loopback refuses connections, so an accepted call ends at "Request failed".
-ProxyConfig loopback_config(std::string base = "https://127.0.0.1:1") { return ProxyConfig{std::move(base), {}, nullptr}; }
+ProxyConfig loopback_config(std::string base = "https://127.0.0.1:1") {
+  return ProxyConfig{std::move(base), {}, nullptr};
+}
 
 ProxyRequest request(std::string url, std::string method = "GET", HeaderMap headers = {},
                      std::optional<std::string> body = std::nullopt) {
@@ -23,15 +25,19 @@ std::string failure_of(const ProxyRequest& r, const ProxyConfig& config = loopba
 
 TEST(ProxyRequest, Methods) {
   for (const char* method : {"patch", "Delete", "put", "GET", "post"})
-    EXPECT_EQ(failure_of(request("https://127.0.0.1:1/", method)).rfind("Request failed: ", 0), 0u) << method;
+    EXPECT_EQ(failure_of(request("https://127.0.0.1:1/", method)).rfind("Request failed: ", 0), 0u)
+        << method;
   for (const char* method : {"HEAD", "OPTIONS", "get ", "po\u017Ft", ""})
-    EXPECT_EQ(failure_of(request("https://127.0.0.1:1/", method)), std::string("Unsupported method: ") + method);
+    EXPECT_EQ(failure_of(request("https://127.0.0.1:1/", method)),
+              std::string("Unsupported method: ") + method);
 }
 
 TEST(ProxyRequest, StepOrder) {
   const std::string big(MAX_REQUEST_BODY_BYTES + 1, 'a');
-  EXPECT_EQ(failure_of(request("/posts", "GET", {}, big)), "Request body too large (1048577 bytes). Maximum is 1048576 bytes.");
-  EXPECT_EQ(failure_of(request("/posts"), loopback_config("not a url")), "Invalid URL '/posts': relative URL without a base");
+  EXPECT_EQ(failure_of(request("/posts", "GET", {}, big)),
+            "Request body too large (1048577 bytes). Maximum is 1048576 bytes.");
+  EXPECT_EQ(failure_of(request("/posts"), loopback_config("not a url")),
+            "Invalid URL '/posts': relative URL without a base");
   EXPECT_EQ(failure_of(request("https://127.0.0.1:1/", "HEAD", {{"X-Note", "a\nb"}})),
             "Invalid header value 'a\nb': failed to parse header value");
   EXPECT_EQ(failure_of(request("https://127.0.0.1:1/", "HEAD"), loopback_config("not a url")),
@@ -40,7 +46,10 @@ TEST(ProxyRequest, StepOrder) {
 }
 
 TEST(ProxyRequest, RequestBodyLimit) {
-  EXPECT_EQ(failure_of(request("https://127.0.0.1:1/", "POST", {}, std::string(MAX_REQUEST_BODY_BYTES, 'a'))).rfind("Request failed: ", 0), 0u);
+  EXPECT_EQ(failure_of(request("https://127.0.0.1:1/", "POST", {},
+                               std::string(MAX_REQUEST_BODY_BYTES, 'a')))
+                .rfind("Request failed: ", 0),
+            0u);
   std::string accents;
   for (int i = 0; i < 600000; ++i) accents += "\u00e9";
   EXPECT_EQ(failure_of(request("https://127.0.0.1:1/", "POST", {}, accents)),
@@ -50,13 +59,15 @@ TEST(ProxyRequest, RequestBodyLimit) {
 TEST(ProxyRequest, OriginCheck) {
   auto base = backend_url("https://api.b.test");
   ASSERT_TRUE(base.ok());
-  for (const char* inside : {"https://API.B.TEST/posts?x=1", "https://api.b.test:443/a#f", "https://u:p@api.b.test/", "https:api.b.test/x"}) {
+  for (const char* inside : {"https://API.B.TEST/posts?x=1", "https://api.b.test:443/a#f",
+                             "https://u:p@api.b.test/", "https:api.b.test/x"}) {
     auto url = net::parse_url(inside);
     ASSERT_TRUE(url.ok()) << inside;
     EXPECT_TRUE(validate_proxy_url(url.value(), base.value()).ok()) << inside;
   }
-  for (const char* outside : {"http://api.b.test/", "https://api.b.test:8443/", "https://b.test/", "https://api.b.test./",
-                              "https://api.b.test.evil.com/", "wss://api.b.test/", "mailto:x@api.b.test", "https://127.0.0.1/"}) {
+  for (const char* outside : {"http://api.b.test/", "https://api.b.test:8443/", "https://b.test/",
+                              "https://api.b.test./", "https://api.b.test.evil.com/",
+                              "wss://api.b.test/", "mailto:x@api.b.test", "https://127.0.0.1/"}) {
     auto url = net::parse_url(outside);
     ASSERT_TRUE(url.ok()) << outside;
     auto checked = validate_proxy_url(url.value(), base.value());
@@ -80,8 +91,11 @@ TEST(ProxyRequest, CompiledBackendUrlIsAnHttpsOrigin) {
 TEST(ProxyRequest, ClientCreationFailure) {
   ProxyConfig config = loopback_config();
   config.client.protocols = "no-such-protocol";
-  EXPECT_EQ(failure_of(request("https://127.0.0.1:1/", "HEAD"), config).rfind("Failed to create HTTP client: ", 0), 0u);
-  EXPECT_GT(failure_of(request("https://127.0.0.1:1/", "HEAD"), config).size(), std::string("Failed to create HTTP client: ").size());
+  EXPECT_EQ(failure_of(request("https://127.0.0.1:1/", "HEAD"), config)
+                .rfind("Failed to create HTTP client: ", 0),
+            0u);
+  EXPECT_GT(failure_of(request("https://127.0.0.1:1/", "HEAD"), config).size(),
+            std::string("Failed to create HTTP client: ").size());
 }
 
 // Feeds n bytes of value in chunks of 16 KiB, as a transfer would.
@@ -124,7 +138,8 @@ TEST(ResponseCollector, CountsEveryByteButStoresAtMostTheLimit) {
 
 TEST(ResponseCollector, DecodesByTheLastContentType) {
   ResponseCollector collector(100);
-  collector.on_head(200, {{"Content-Type", "text/plain; charset=utf-8"}, {"content-type", "text/plain; charset=iso-8859-1"}});
+  collector.on_head(200, {{"Content-Type", "text/plain; charset=utf-8"},
+                          {"content-type", "text/plain; charset=iso-8859-1"}});
   collector.on_body("\x80\xE9");
   collector.finish();
   EXPECT_EQ(collector.text(), "\u20AC\u00E9");

@@ -112,8 +112,10 @@ class Utf16Decoder final : public ByteDecoder {
         }
         append_utf8(out, kReplacement);
       }
-      if (unit >= 0xD800 && unit <= 0xDBFF) lead_surrogate_ = unit;
-      else append_utf8(out, unit >= 0xDC00 && unit <= 0xDFFF ? kReplacement : unit);
+      if (unit >= 0xD800 && unit <= 0xDBFF)
+        lead_surrogate_ = unit;
+      else
+        append_utf8(out, unit >= 0xDC00 && unit <= 0xDFFF ? kReplacement : unit);
     }
   }
   void finish(std::string& out) override {
@@ -133,8 +135,10 @@ class SingleByteDecoder final : public ByteDecoder {
   explicit SingleByteDecoder(const std::array<std::uint16_t, 128>& table) : table_(table) {}
   void decode(std::string_view bytes, std::string& out) override {
     for (unsigned char byte : bytes) {
-      if (byte < 0x80) out.push_back(static_cast<char>(byte));
-      else append_utf8(out, table_[byte - 0x80] ? table_[byte - 0x80] : kReplacement);
+      if (byte < 0x80)
+        out.push_back(static_cast<char>(byte));
+      else
+        append_utf8(out, table_[byte - 0x80] ? table_[byte - 0x80] : kReplacement);
     }
   }
   void finish(std::string&) override {}
@@ -147,8 +151,10 @@ class UserDefinedDecoder final : public ByteDecoder {
  public:
   void decode(std::string_view bytes, std::string& out) override {
     for (unsigned char byte : bytes) {
-      if (byte < 0x80) out.push_back(static_cast<char>(byte));
-      else append_utf8(out, 0xF780 + byte - 0x80);
+      if (byte < 0x80)
+        out.push_back(static_cast<char>(byte));
+      else
+        append_utf8(out, 0xF780 + byte - 0x80);
     }
   }
   void finish(std::string&) override {}
@@ -179,14 +185,16 @@ std::optional<std::string_view> resolve_encoding_label(std::string_view label) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   }
   const auto& labels = encoding_tables::kLabels;
-  auto it = std::lower_bound(labels.begin(), labels.end(), lower,
-                             [](const auto& entry, const std::string& key) { return entry.label < key; });
+  auto it =
+      std::lower_bound(labels.begin(), labels.end(), lower,
+                       [](const auto& entry, const std::string& key) { return entry.label < key; });
   if (it == labels.end() || it->label != lower) return std::nullopt;
   return it->name;
 }
 
 std::unique_ptr<ByteDecoder> make_byte_decoder(std::string_view name) {
-  if (name == "utf-16le" || name == "utf-16be") return std::make_unique<Utf16Decoder>(name == "utf-16be");
+  if (name == "utf-16le" || name == "utf-16be")
+    return std::make_unique<Utf16Decoder>(name == "utf-16be");
   if (name == "x-user-defined") return std::make_unique<UserDefinedDecoder>();
   if (name == "replacement") return std::make_unique<ReplacementDecoder>();
   // The two Hebrew encodings share one table; "-i" only changes the display direction.
@@ -198,14 +206,18 @@ std::unique_ptr<ByteDecoder> make_byte_decoder(std::string_view name) {
   return std::make_unique<Utf8Decoder>();
 }
 
-Decoder::Decoder(std::string_view label) : fallback_(resolve_encoding_label(label).value_or("utf-8")) {}
+Decoder::Decoder(std::string_view label)
+    : fallback_(resolve_encoding_label(label).value_or("utf-8")) {}
 
 void Decoder::start(std::string& out) {
   std::string_view bom_encoding;
   std::size_t bom_length = 0;
-  if (pending_.rfind("\xEF\xBB\xBF", 0) == 0) bom_encoding = "utf-8", bom_length = 3;
-  else if (pending_.rfind("\xFE\xFF", 0) == 0) bom_encoding = "utf-16be", bom_length = 2;
-  else if (pending_.rfind("\xFF\xFE", 0) == 0) bom_encoding = "utf-16le", bom_length = 2;
+  if (pending_.rfind("\xEF\xBB\xBF", 0) == 0)
+    bom_encoding = "utf-8", bom_length = 3;
+  else if (pending_.rfind("\xFE\xFF", 0) == 0)
+    bom_encoding = "utf-16be", bom_length = 2;
+  else if (pending_.rfind("\xFF\xFE", 0) == 0)
+    bom_encoding = "utf-16le", bom_length = 2;
   decoder_ = make_byte_decoder(bom_length ? bom_encoding : std::string_view(fallback_));
   decoder_->decode(std::string_view(pending_).substr(bom_length), out);
   pending_.clear();

@@ -1,9 +1,8 @@
 // Answers label, Content-Type, decoding and table questions (JSON lines on stdin, one JSON line
 // out per question) for the comparison with reference data in encoding_oracle.mjs.
 #include <iostream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "net/encoding.h"
 #include "net/mime.h"
@@ -20,7 +19,8 @@ int main() {
       answer["charset"] = terrix::net::charset_of(question["content_type"].get<std::string>());
     } else if (question.contains("decode")) {
       std::string bytes;
-      for (const auto& byte : question["bytes"]) bytes.push_back(static_cast<char>(byte.get<int>()));
+      for (const auto& byte : question["bytes"])
+        bytes.push_back(static_cast<char>(byte.get<int>()));
       answer["text"] = terrix::net::decode(bytes, question["decode"].get<std::string>());
     } else {
       std::string high;

@@ -50,8 +50,8 @@ class IcuDecoder final : public ByteDecoder {
     do {
       error = U_ZERO_ERROR;
       UChar* target = buffer.data();
-      ucnv_toUnicode(converter_, &target, buffer.data() + buffer.size(), &source, source_end, nullptr,
-                     flush, &error);
+      ucnv_toUnicode(converter_, &target, buffer.data() + buffer.size(), &source, source_end,
+                     nullptr, flush, &error);
       append_units(buffer.data(), target, out);
     } while (error == U_BUFFER_OVERFLOW_ERROR);
     if (U_FAILURE(error)) {
@@ -74,8 +74,10 @@ class IcuDecoder final : public ByteDecoder {
         append_utf8(out, 0xFFFD);
         lead_ = 0;
       }
-      if (u >= 0xD800 && u <= 0xDBFF) lead_ = u;
-      else append_utf8(out, u);
+      if (u >= 0xD800 && u <= 0xDBFF)
+        lead_ = u;
+      else
+        append_utf8(out, u);
     }
   }
 

@@ -14,18 +14,37 @@ struct DecodeCase {
 };
 
 const DecodeCase kCases[] = {
-    {"utf-8", "\xE2\x82\x41", "\uFFFD" "A"},
+    {"utf-8", "\xE2\x82\x41",
+     "\uFFFD"
+     "A"},
     {"utf-8", "\xC0\xAF", "\uFFFD\uFFFD"},
     {"utf-8", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
     {"utf-8", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
     {"utf-8", "a\xF0\x9F\x98", "a\uFFFD"},
     {"utf-8", "\xF0\x9F\x98\x80\xC3\xA9", "\U0001F600\u00E9"},
     {"utf-16le", std::string("A\0B", 3), "A\uFFFD"},
-    {"utf-16le", std::string("\x00\xD8" "A\0", 4), "\uFFFD" "A"},
+    {"utf-16le",
+     std::string("\x00\xD8"
+                 "A\0",
+                 4),
+     "\uFFFD"
+     "A"},
     {"utf-16le", std::string("\x3D\xD8\x00\xDE", 4), "\U0001F600"},
-    {"utf-16be", std::string("\xDC\x00\x00" "A", 4), "\uFFFD" "A"},
-    {"utf-16le", "\xEF\xBB\xBF" "A", "A"},
-    {"windows-1252", std::string("\xFF\xFE" "A\0", 4), "A"},
+    {"utf-16be",
+     std::string("\xDC\x00\x00"
+                 "A",
+                 4),
+     "\uFFFD"
+     "A"},
+    {"utf-16le",
+     "\xEF\xBB\xBF"
+     "A",
+     "A"},
+    {"windows-1252",
+     std::string("\xFF\xFE"
+                 "A\0",
+                 4),
+     "A"},
     {"utf-8", std::string("\xFE\xFF\0A", 4), "A"},
     {"utf-8", "\xEF\xBB\xBF\xEF\xBB\xBF", "\uFEFF"},
     {"iso-2022-kr", "abc", "\uFFFD"},
@@ -43,7 +62,8 @@ const DecodeCase kCases[] = {
 };
 
 TEST(Decode, OneShotMatchesTheTable) {
-  for (const auto& c : kCases) EXPECT_EQ(decode(c.bytes, c.label), c.text) << c.label << " " << c.bytes;
+  for (const auto& c : kCases)
+    EXPECT_EQ(decode(c.bytes, c.label), c.text) << c.label << " " << c.bytes;
 }
 
 std::string decode_in_pieces(const DecodeCase& c, const std::vector<std::size_t>& sizes) {
@@ -78,7 +98,8 @@ TEST(Decode, ChunkingNeverChangesTheText) {
 // Invalid bytes in every legacy multi-byte encoding come out as U+FFFD only.
 TEST(Decode, LegacyInvalidBytesBecomeReplacementOnly) {
   const char* labels[] = {"shift_jis", "euc-jp", "iso-2022-jp", "euc-kr", "gbk", "gb18030", "big5"};
-  const std::string inputs[] = {"\x80", "\xFF\xFF", "\x81", "A\x1B$Bz", "\xA1", "\x80\x41", "\xFE\x30"};
+  const std::string inputs[] = {"\x80", "\xFF\xFF", "\x81",    "A\x1B$Bz",
+                                "\xA1", "\x80\x41", "\xFE\x30"};
   for (const char* label : labels) {
     for (const auto& input : inputs) {
       std::string text = decode(input, label);

@@ -54,7 +54,8 @@ class Options {
 
 }  // namespace
 
-Result<std::unique_ptr<HttpClient>> HttpClient::create(const ClientConfig& config, std::function<bool()> should_abort) {
+Result<std::unique_ptr<HttpClient>> HttpClient::create(const ClientConfig& config,
+                                                       std::function<bool()> should_abort) {
   std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   std::unique_ptr<HttpClient> client(new HttpClient());
   client->should_abort_ = std::move(should_abort);
@@ -62,7 +63,8 @@ Result<std::unique_ptr<HttpClient>> HttpClient::create(const ClientConfig& confi
   if (curl == nullptr) return make_error("could not initialise the transfer handle");
   client->curl_ = curl;
   curl_slist* connect_to = nullptr;
-  for (const auto& entry : config.connect_to) connect_to = curl_slist_append(connect_to, entry.c_str());
+  for (const auto& entry : config.connect_to)
+    connect_to = curl_slist_append(connect_to, entry.c_str());
   client->connect_to_ = connect_to;
 
   Options options(curl);

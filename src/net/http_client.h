@@ -49,7 +49,8 @@ struct TransferFailure {
 class HttpClient {
  public:
   // Fails with the client library's description of what could not be set up.
-  static Result<std::unique_ptr<HttpClient>> create(const ClientConfig& config, std::function<bool()> should_abort);
+  static Result<std::unique_ptr<HttpClient>> create(const ClientConfig& config,
+                                                    std::function<bool()> should_abort);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;

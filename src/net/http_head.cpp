@@ -20,7 +20,9 @@ void HeadParser::feed(std::string_view line) {
     fields_.clear();
     status_ = 0;
     std::size_t space = text.find(' ');
-    for (std::size_t i = space + 1; space != std::string_view::npos && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    for (std::size_t i = space + 1;
+         space != std::string_view::npos && i < text.size() && text[i] >= '0' && text[i] <= '9';
+         ++i)
       status_ = status_ * 10 + (text[i] - '0');
     return;
   }
@@ -30,7 +32,8 @@ void HeadParser::feed(std::string_view line) {
   }
   std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return;
-  fields_.push_back({std::string(line.substr(0, colon)), std::string(trim(line.substr(colon + 1)))});
+  fields_.push_back(
+      {std::string(line.substr(0, colon)), std::string(trim(line.substr(colon + 1)))});
 }
 
 }  // namespace terrix::net

@@ -7,8 +7,9 @@ namespace {
 
 TEST(HeadParser, KeepsOnlyTheFinalBlock) {
   HeadParser head;
-  for (const char* line : {"HTTP/1.1 100 Continue\r\n", "X-Interim: 1\r\n", "\r\n", "HTTP/1.1 200 OK\r\n",
-                           "Content-Type:   text/plain  \r\n", "ETag: \"v1\"\r\n"}) {
+  for (const char* line :
+       {"HTTP/1.1 100 Continue\r\n", "X-Interim: 1\r\n", "\r\n", "HTTP/1.1 200 OK\r\n",
+        "Content-Type:   text/plain  \r\n", "ETag: \"v1\"\r\n"}) {
     head.feed(line);
     EXPECT_FALSE(head.complete());
   }

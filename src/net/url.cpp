@@ -28,10 +28,12 @@ bool iequals_ascii(std::string_view a, std::string_view b) {
 
 bool is_single_dot(std::string_view s) { return s == "." || iequals_ascii(s, "%2e"); }
 bool is_double_dot(std::string_view s) {
-  return s == ".." || iequals_ascii(s, ".%2e") || iequals_ascii(s, "%2e.") || iequals_ascii(s, "%2e%2e");
+  return s == ".." || iequals_ascii(s, ".%2e") || iequals_ascii(s, "%2e.") ||
+         iequals_ascii(s, "%2e%2e");
 }
 bool is_windows_drive_letter(std::string_view s) {
-  return s.size() == 2 && is_ascii_alpha(static_cast<unsigned char>(s[0])) && (s[1] == ':' || s[1] == '|');
+  return s.size() == 2 && is_ascii_alpha(static_cast<unsigned char>(s[0])) &&
+         (s[1] == ':' || s[1] == '|');
 }
 
 // Drops leading and trailing C0 controls and blanks, and every tab and newline.
@@ -54,13 +56,28 @@ class UrlParser {
 
  private:
   enum class State {
-    scheme_start, scheme, special_authority_slashes, special_authority_ignore_slashes,
-    path_or_authority, authority, host, port, file, file_slash, file_host, path_start, path,
-    opaque_path, query, fragment
+    scheme_start,
+    scheme,
+    special_authority_slashes,
+    special_authority_ignore_slashes,
+    path_or_authority,
+    authority,
+    host,
+    port,
+    file,
+    file_slash,
+    file_host,
+    path_start,
+    path,
+    opaque_path,
+    query,
+    fragment
   };
   int at(std::size_t i) const { return i < in_.size() ? static_cast<unsigned char>(in_[i]) : -1; }
   bool special() const { return is_special_scheme(url_.scheme_); }
-  bool ends_segment(int c) const { return c == -1 || c == '/' || c == '?' || c == '#' || (special() && c == '\\'); }
+  bool ends_segment(int c) const {
+    return c == -1 || c == '/' || c == '?' || c == '#' || (special() && c == '\\');
+  }
   void shorten_path();
   Result<void> step(int c);
   void take_userinfo();
@@ -114,8 +131,9 @@ Result<void> UrlParser::step(int c) {
       }
       return make_error("relative URL without a base");
     case State::scheme:
-      if (c != -1 && (is_ascii_alpha(static_cast<unsigned char>(c)) || is_ascii_digit(static_cast<unsigned char>(c)) ||
-                      c == '+' || c == '-' || c == '.')) {
+      if (c != -1 &&
+          (is_ascii_alpha(static_cast<unsigned char>(c)) ||
+           is_ascii_digit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')) {
         buffer_.push_back(ascii_lower(static_cast<char>(c)));
         return {};
       }
@@ -136,8 +154,10 @@ Result<void> UrlParser::step(int c) {
       return {};
     case State::special_authority_slashes:
       state_ = State::special_authority_ignore_slashes;
-      if (c == '/' && at(p_ + 1) == '/') ++p_;
-      else --p_;
+      if (c == '/' && at(p_ + 1) == '/')
+        ++p_;
+      else
+        --p_;
       return {};
     case State::special_authority_ignore_slashes:
       if (c != '/' && c != '\\') {
@@ -193,8 +213,10 @@ Result<void> UrlParser::step(int c) {
             port = port * 10 + static_cast<unsigned long>(d - '0');
             if (port > 65535) return make_error("invalid port number");
           }
-          if (default_port(url_.scheme_) == port) url_.port_.reset();
-          else url_.port_ = static_cast<std::uint16_t>(port);
+          if (default_port(url_.scheme_) == port)
+            url_.port_.reset();
+          else
+            url_.port_ = static_cast<std::uint16_t>(port);
           buffer_.clear();
         }
         state_ = State::path_start;
@@ -262,7 +284,8 @@ Result<void> UrlParser::step(int c) {
         } else if (is_single_dot(buffer_)) {
           if (!slash) url_.path_.emplace_back();
         } else {
-          if (url_.scheme_ == "file" && url_.path_.empty() && is_windows_drive_letter(buffer_)) buffer_[1] = ':';
+          if (url_.scheme_ == "file" && url_.path_.empty() && is_windows_drive_letter(buffer_))
+            buffer_[1] = ':';
           url_.path_.push_back(buffer_);
         }
         buffer_.clear();
@@ -320,7 +343,9 @@ Result<Url> parse_url(std::string_view input) { return UrlParser(input).run(); }
 
 bool Url::is_special() const { return is_special_scheme(scheme_); }
 
-std::optional<std::uint16_t> Url::effective_port() const { return port_ ? port_ : default_port(scheme_); }
+std::optional<std::uint16_t> Url::effective_port() const {
+  return port_ ? port_ : default_port(scheme_);
+}
 
 std::string Url::pathname() const {
   if (opaque_path_) return opaque_;

@@ -2,9 +2,8 @@
 // line, for the differential test against the page engine's URL parser (url_oracle.mjs).
 #include <fstream>
 #include <iostream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "net/url.h"
 

@@ -15,8 +15,23 @@ using namespace url_encode;
 
 bool is_forbidden_host(unsigned char c) {
   switch (c) {
-    case 0x00: case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':':
-    case '<': case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
+    case 0x00:
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case '#':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
       return true;
     default:
       return false;
@@ -34,7 +49,9 @@ Result<std::string> parse_ipv6(std::string_view in) {
   int piece = 0;
   int compress = -1;
   std::size_t p = 0;
-  auto at = [&](std::size_t i) -> int { return i < in.size() ? static_cast<unsigned char>(in[i]) : -1; };
+  auto at = [&](std::size_t i) -> int {
+    return i < in.size() ? static_cast<unsigned char>(in[i]) : -1;
+  };
   if (at(p) == ':') {
     if (at(p + 1) != ':') return bad;
     p += 2;
@@ -63,15 +80,20 @@ Result<std::string> parse_ipv6(std::string_view in) {
       while (at(p) != -1) {
         int v4 = -1;
         if (numbers_seen > 0) {
-          if (at(p) == '.' && numbers_seen < 4) ++p;
-          else return bad;
+          if (at(p) == '.' && numbers_seen < 4)
+            ++p;
+          else
+            return bad;
         }
         if (at(p) == -1 || !is_ascii_digit(static_cast<unsigned char>(at(p)))) return bad;
         while (at(p) != -1 && is_ascii_digit(static_cast<unsigned char>(at(p)))) {
           int number = at(p) - '0';
-          if (v4 == -1) v4 = number;
-          else if (v4 == 0) return bad;
-          else v4 = v4 * 10 + number;
+          if (v4 == -1)
+            v4 = number;
+          else if (v4 == 0)
+            return bad;
+          else
+            v4 = v4 * 10 + number;
           if (v4 > 255) return bad;
           ++p;
         }
@@ -105,7 +127,10 @@ Result<std::string> parse_ipv6(std::string_view in) {
   for (int i = 0; i < 8;) {
     int j = i;
     while (j < 8 && address[j] == 0) ++j;
-    if (j - i > best_len) { best = i; best_len = j - i; }
+    if (j - i > best_len) {
+      best = i;
+      best_len = j - i;
+    }
     i = j == i ? i + 1 : j;
   }
   static constexpr char kHex[] = "0123456789abcdef";
@@ -121,7 +146,10 @@ Result<std::string> parse_ipv6(std::string_view in) {
     }
     std::string hex;
     std::uint16_t v = address[i];
-    do { hex.insert(hex.begin(), kHex[v & 0xF]); v = static_cast<std::uint16_t>(v >> 4); } while (v);
+    do {
+      hex.insert(hex.begin(), kHex[v & 0xF]);
+      v = static_cast<std::uint16_t>(v >> 4);
+    } while (v);
     out += hex;
     if (i != 7) out += ':';
   }
@@ -142,9 +170,12 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view s) {
   std::uint64_t value = 0;
   for (unsigned char c : s) {
     unsigned digit;
-    if (radix == 16 && is_ascii_hex(c)) digit = static_cast<unsigned>(hex_value(c));
-    else if (is_ascii_digit(c) && static_cast<unsigned>(c - '0') < radix) digit = c - '0';
-    else return std::nullopt;
+    if (radix == 16 && is_ascii_hex(c))
+      digit = static_cast<unsigned>(hex_value(c));
+    else if (is_ascii_digit(c) && static_cast<unsigned>(c - '0') < radix)
+      digit = c - '0';
+    else
+      return std::nullopt;
     value = value > (1ULL << 40) ? value : value * radix + digit;
   }
   return value;
@@ -236,8 +267,9 @@ Result<std::string> domain_to_ascii(const std::string& domain) {
     std::string buffer(domain.size() * 4 + 64, '\0');
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = uidna_nameToASCII_UTF8(idna(), domain.data(), static_cast<int32_t>(domain.size()),
-                                            buffer.data(), static_cast<int32_t>(buffer.size()), &info, &status);
+    int32_t length =
+        uidna_nameToASCII_UTF8(idna(), domain.data(), static_cast<int32_t>(domain.size()),
+                               buffer.data(), static_cast<int32_t>(buffer.size()), &info, &status);
     if (U_FAILURE(status) || (info.errors & ~kIgnoredIdnaErrors) != 0) return bad;
     out.assign(buffer.data(), static_cast<std::size_t>(length));
   }

@@ -29,10 +29,12 @@ size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 bool direct_call(const ProxyConfig& config, const std::string& url) {
   CURL* curl = curl_easy_init();
   curl_slist* connect_to = nullptr;
-  for (const auto& entry : config.client.connect_to) connect_to = curl_slist_append(connect_to, entry.c_str());
+  for (const auto& entry : config.client.connect_to)
+    connect_to = curl_slist_append(connect_to, entry.c_str());
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connect_to);
-  if (!config.client.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, config.client.ca_file.c_str());
+  if (!config.client.ca_file.empty())
+    curl_easy_setopt(curl, CURLOPT_CAINFO, config.client.ca_file.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
   long status = 0;
   bool ok = curl_easy_perform(curl) == CURLE_OK;
@@ -43,7 +45,8 @@ bool direct_call(const ProxyConfig& config, const std::string& url) {
 }
 
 bool proxy_call(const ProxyConfig& config, const std::string& url) {
-  auto response = terrix::lib::proxy_request({url, "GET", {{"Accept", "application/json"}}, std::nullopt}, config);
+  auto response = terrix::lib::proxy_request(
+      {url, "GET", {{"Accept", "application/json"}}, std::nullopt}, config);
   return response.ok() && response->status == 200;
 }
 
@@ -71,15 +74,19 @@ int main(int argc, char** argv) {
     proxied.push_back(time_ms([&] { return proxy_call(config, url); }));
   }
   double d = median_ms(direct), p = median_ms(proxied);
-  std::printf("proxy_request overhead: %.3f ms per call (median of %d: proxy %.3f ms, direct libcurl %.3f ms; target < 2 ms)\n",
-              p - d, calls, p, d);
+  std::printf(
+      "proxy_request overhead: %.3f ms per call (median of %d: proxy %.3f ms, direct libcurl %.3f "
+      "ms; target < 2 ms)\n",
+      p - d, calls, p, d);
 
   std::vector<std::future<bool>> concurrent;
   auto start = Clock::now();
-  for (int i = 0; i < 100; ++i) concurrent.push_back(std::async(std::launch::async, [&] { return proxy_call(config, url); }));
+  for (int i = 0; i < 100; ++i)
+    concurrent.push_back(std::async(std::launch::async, [&] { return proxy_call(config, url); }));
   int answered = 0;
   for (auto& f : concurrent) answered += f.get() ? 1 : 0;
   double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  std::printf("proxy_request concurrency: %d of 100 concurrent calls answered in %.1f ms\n", answered, elapsed);
+  std::printf("proxy_request concurrency: %d of 100 concurrent calls answered in %.1f ms\n",
+              answered, elapsed);
   return answered == 100 ? 0 : 1;
 }

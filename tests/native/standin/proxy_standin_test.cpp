@@ -13,7 +13,9 @@ namespace {
 Result<ProxyResponse> call(const std::string& method, const std::string& path,
                            std::optional<std::string> body = std::nullopt) {
   ProxyConfig config = compiled_proxy_config();
-  return proxy_request({config.backend_url + path, method, {{"Accept", "application/json"}}, std::move(body)}, config);
+  return proxy_request(
+      {config.backend_url + path, method, {{"Accept", "application/json"}}, std::move(body)},
+      config);
 }
 
 // The stand-in's control interface sits on the same origin; its unseeded state is "empty".
@@ -32,7 +34,9 @@ TEST_F(ProxyStandin, PublicListAnswersWithTheSixHeadersOnly) {
   ASSERT_TRUE(response.ok()) << response.error();
   EXPECT_EQ(response->status, 200);
   for (const auto& [name, value] : response->headers) {
-    EXPECT_TRUE(name == "content-type" || name == "etag" || name == "cache-control" || name == "content-length" || name == "date") << name;
+    EXPECT_TRUE(name == "content-type" || name == "etag" || name == "cache-control" ||
+                name == "content-length" || name == "date")
+        << name;
   }
   EXPECT_EQ(response->headers.at("content-type"), "application/json; charset=utf-8");
   auto body = nlohmann::json::parse(response->body);
@@ -51,13 +55,16 @@ TEST_F(ProxyStandin, OversizedAndLegacyEncodedAnswers) {
   ASSERT_EQ(call("POST", "/__standin/mode", R"({"list":"posts","mode":"oversize"})")->status, 200);
   auto oversized = call("GET", "/posts");
   ASSERT_FALSE(oversized.ok());
-  EXPECT_EQ(oversized.error(), "Response body too large (10485761 bytes). Maximum is 10485760 bytes.");
+  EXPECT_EQ(oversized.error(),
+            "Response body too large (10485761 bytes). Maximum is 10485760 bytes.");
 
   // "café €" in windows-1252, as raw bytes.
-  ASSERT_EQ(call("POST", "/__standin/script",
-                 R"({"path":"/notifications","status":200,"bodyBase64":"Y2Fm6SCA","headers":{"Content-Type":"text/plain; charset=windows-1252"}})")
-                ->status,
-            200);
+  ASSERT_EQ(
+      call(
+          "POST", "/__standin/script",
+          R"({"path":"/notifications","status":200,"bodyBase64":"Y2Fm6SCA","headers":{"Content-Type":"text/plain; charset=windows-1252"}})")
+          ->status,
+      200);
   auto legacy = call("GET", "/notifications");
   ASSERT_TRUE(legacy.ok()) << legacy.error();
   EXPECT_EQ(legacy->body, "caf\u00e9 \u20ac");
@@ -69,7 +76,10 @@ TEST_F(ProxyStandin, CommandReplyKeepsKeyOrder) {
   auto answer = testing::invoke_proxy_request(
       {{"request", {base + "/notifications?limit=1", "get", nlohmann::json::object(), nullptr}}});
   ASSERT_TRUE(answer.ok);
-  EXPECT_EQ(answer.value_text.rfind("{\"status\":200,\"headers\":{\"cache-control\":\"no-store\",", 0), 0u) << answer.value_text;
+  EXPECT_EQ(
+      answer.value_text.rfind("{\"status\":200,\"headers\":{\"cache-control\":\"no-store\",", 0),
+      0u)
+      << answer.value_text;
   EXPECT_NE(answer.value_text.find("},\"body\":\"[{"), std::string::npos) << answer.value_text;
 }
 

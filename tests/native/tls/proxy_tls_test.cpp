@@ -1,14 +1,13 @@
 // proxy_request against a loopback TLS server with a CA made at test start: what goes
 // on the wire, what comes back, and how transfers fail.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <thread>
-
-#include <unistd.h>
 
 #include "lib/proxy_headers.h"
 #include "lib/proxy_request.h"
@@ -18,10 +17,10 @@ namespace terrix::lib {
 namespace {
 
 using terrix::testing::Exchange;
+using terrix::testing::http_response;
 using terrix::testing::RecordedRequest;
 using terrix::testing::TestCa;
 using terrix::testing::TlsServer;
-using terrix::testing::http_response;
 using namespace std::chrono_literals;
 
 constexpr const char* kHost = "backend.fixture.test";
@@ -32,23 +31,31 @@ class ProxyTls : public ::testing::Test {
   void SetUp() override { serve(ca_); }
 
   void serve(const TestCa& issuer) {
-    server_ = std::make_unique<TlsServer>(issuer.issue({kHost}), [this](const RecordedRequest& r, Exchange& e) { handler_(r, e); });
+    server_ = std::make_unique<TlsServer>(
+        issuer.issue({kHost}), [this](const RecordedRequest& r, Exchange& e) { handler_(r, e); });
     // Test processes run in parallel: the file name carries the process id.
-    ca_file_ = std::filesystem::temp_directory_path() / ("proxy-tls-" + std::to_string(getpid()) + ".pem");
+    ca_file_ =
+        std::filesystem::temp_directory_path() / ("proxy-tls-" + std::to_string(getpid()) + ".pem");
     ca_.write_certificate(ca_file_);
-    config_ = ProxyConfig{std::string("https://") + kHost, {ca_file_.string(), {server_->connect_to(kHost)}}, [this] { return quitting_.load(); }};
+    config_ = ProxyConfig{std::string("https://") + kHost,
+                          {ca_file_.string(), {server_->connect_to(kHost)}},
+                          [this] { return quitting_.load(); }};
   }
   void TearDown() override { std::filesystem::remove(ca_file_); }
 
   void answer(int status, const Fields& fields, const std::string& body) {
-    handler_ = [=](const RecordedRequest&, Exchange& e) { e.write(http_response(status, "X", fields, body)); };
+    handler_ = [=](const RecordedRequest&, Exchange& e) {
+      e.write(http_response(status, "X", fields, body));
+    };
   }
   void answer_raw(std::string raw) {
     handler_ = [raw](const RecordedRequest&, Exchange& e) { e.write(raw); };
   }
   Result<ProxyResponse> call(std::string method, std::string path, HeaderMap headers = {},
                              std::optional<std::string> body = std::nullopt) {
-    return proxy_request({std::string("https://") + kHost + path, std::move(method), std::move(headers), std::move(body)}, config_);
+    return proxy_request({std::string("https://") + kHost + path, std::move(method),
+                          std::move(headers), std::move(body)},
+                         config_);
   }
   RecordedRequest only_request() {
     auto requests = server_->requests();
@@ -57,7 +64,8 @@ class ProxyTls : public ::testing::Test {
   }
   static int count(const RecordedRequest& r, std::string_view name) {
     int n = 0;
-    for (const auto& [field, value] : r.headers) n += lib::ascii_lower(field) == lib::ascii_lower(name);
+    for (const auto& [field, value] : r.headers)
+      n += lib::ascii_lower(field) == lib::ascii_lower(name);
     return n;
   }
 
@@ -66,25 +74,34 @@ class ProxyTls : public ::testing::Test {
   std::filesystem::path ca_file_;
   ProxyConfig config_;
   std::atomic<bool> quitting_{false};
-  std::function<void(const RecordedRequest&, Exchange&)> handler_ = [](const RecordedRequest&, Exchange& e) {
-    e.write(http_response(200, "OK", {}, ""));
-  };
+  std::function<void(const RecordedRequest&, Exchange&)> handler_ =
+      [](const RecordedRequest&, Exchange& e) { e.write(http_response(200, "OK", {}, "")); };
 };
 
 TEST_F(ProxyTls, GetPassesSixHeadersAndSendsNoIdentity) {
-  answer(200, {{"Content-Type", "application/json"}, {"ETag", "\"v1\""}, {"Cache-Control", "no-store"}, {"Date", "d"},
-               {"Last-Modified", "m"}, {"X-Request-Id", "7"}, {"Set-Cookie", "s=1"}, {"Location", "/x"}},
+  answer(200,
+         {{"Content-Type", "application/json"},
+          {"ETag", "\"v1\""},
+          {"Cache-Control", "no-store"},
+          {"Date", "d"},
+          {"Last-Modified", "m"},
+          {"X-Request-Id", "7"},
+          {"Set-Cookie", "s=1"},
+          {"Location", "/x"}},
          "[1]");
-  auto response = call("GET", "/posts?limit=1", {{"Origin", "https://evil"}, {"Host", "evil"}, {"X-Note", "n"}});
+  auto response = call("GET", "/posts?limit=1",
+                       {{"Origin", "https://evil"}, {"Host", "evil"}, {"X-Note", "n"}});
   ASSERT_TRUE(response.ok()) << response.error();
-  EXPECT_EQ(write_proxy_response(response.value()),
-            R"({"status":200,"headers":{"cache-control":"no-store","content-length":"3","content-type":"application/json","date":"d","etag":"\"v1\"","last-modified":"m"},"body":"[1]"})");
+  EXPECT_EQ(
+      write_proxy_response(response.value()),
+      R"({"status":200,"headers":{"cache-control":"no-store","content-length":"3","content-type":"application/json","date":"d","etag":"\"v1\"","last-modified":"m"},"body":"[1]"})");
   auto request = only_request();
   EXPECT_EQ(request.method + " " + request.target, "GET /posts?limit=1");
   EXPECT_EQ(request.header("Accept"), "*/*");
   EXPECT_EQ(request.header("Host"), kHost);
   EXPECT_EQ(request.header("x-note"), "n");
-  for (const char* absent : {"User-Agent", "Cookie", "Origin", "Content-Type", "Content-Length"}) EXPECT_EQ(count(request, absent), 0) << absent;
+  for (const char* absent : {"User-Agent", "Cookie", "Origin", "Content-Type", "Content-Length"})
+    EXPECT_EQ(count(request, absent), 0) << absent;
 }
 
 TEST_F(ProxyTls, BodyAndContentType) {
@@ -97,11 +114,21 @@ TEST_F(ProxyTls, BodyAndContentType) {
     std::optional<std::string> content_length;
   };
   const Case cases[] = {
-      {"patch", {{"Content-Type", "text/plain"}, {"content-TYPE", "x/z"}}, "{\"a\":1}", "PATCH", "application/json", "7"},
+      {"patch",
+       {{"Content-Type", "text/plain"}, {"content-TYPE", "x/z"}},
+       "{\"a\":1}",
+       "PATCH",
+       "application/json",
+       "7"},
       {"Delete", {{"Content-Type", "x/y"}}, std::nullopt, "DELETE", "x/y", std::nullopt},
       {"GET", {}, "", "GET", "application/json", "0"},
       {"POST", {{"Content-Length", "3"}}, "12345", "POST", "application/json", "5"},
-      {"GET", {{"Content-Length", "5"}, {"Transfer-Encoding", "chunked"}}, std::nullopt, "GET", std::nullopt, std::nullopt},
+      {"GET",
+       {{"Content-Length", "5"}, {"Transfer-Encoding", "chunked"}},
+       std::nullopt,
+       "GET",
+       std::nullopt,
+       std::nullopt},
   };
   for (const auto& c : cases) {
     server_ = nullptr;
@@ -122,7 +149,8 @@ TEST_F(ProxyTls, StatusesAreAnswersAndRedirectsAreNotFollowed) {
   for (int status : {404, 500, 302}) {
     server_ = nullptr;
     serve(ca_);
-    answer(status, {{"Location", "https://backend.fixture.test/elsewhere"}}, "body " + std::to_string(status));
+    answer(status, {{"Location", "https://backend.fixture.test/elsewhere"}},
+           "body " + std::to_string(status));
     auto response = call("GET", "/x");
     ASSERT_TRUE(response.ok()) << response.error();
     EXPECT_EQ(response->status, status);
@@ -143,7 +171,8 @@ TEST_F(ProxyTls, NothingCarriesOverBetweenCalls) {
 }
 
 TEST_F(ProxyTls, EnvironmentProxiesAreIgnored) {
-  for (const char* name : {"https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) setenv(name, "http://127.0.0.1:9", 1);
+  for (const char* name : {"https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
+    setenv(name, "http://127.0.0.1:9", 1);
   auto response = call("GET", "/x");
   for (const char* name : {"https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) unsetenv(name);
   EXPECT_TRUE(response.ok()) << response.error();
@@ -155,27 +184,33 @@ TEST_F(ProxyTls, TransferFailures) {
   serve(stranger);  // the client still trusts ca_ only
   auto untrusted = call("GET", "/x");
   ASSERT_FALSE(untrusted.ok());
-  EXPECT_EQ(untrusted.error().rfind("Request failed: SSL certificate problem: ", 0), 0u) << untrusted.error();
+  EXPECT_EQ(untrusted.error().rfind("Request failed: SSL certificate problem: ", 0), 0u)
+      << untrusted.error();
 
   config_.client.connect_to = {std::string(kHost) + ":443:127.0.0.1:1"};
   auto refused = call("GET", "/x");
   ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.error().rfind("Request failed: Failed to connect to ", 0), 0u) << refused.error();
+  EXPECT_EQ(refused.error().rfind("Request failed: Failed to connect to ", 0), 0u)
+      << refused.error();
 }
 
 TEST_F(ProxyTls, CloseInTheBodyIsAReadFailure) {
   answer_raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc");
   auto response = call("GET", "/x");
   ASSERT_FALSE(response.ok());
-  EXPECT_EQ(response.error(), "Failed to read response body: transfer closed with 97 bytes remaining to read");
+  EXPECT_EQ(response.error(),
+            "Failed to read response body: transfer closed with 97 bytes remaining to read");
 }
 
 TEST_F(ProxyTls, InterimBlocksRepeatsAndRawBytesInTheHead) {
-  answer_raw("HTTP/1.1 100 Continue\r\nETag: interim\r\n\r\nHTTP/1.1 200 OK\r\nCache-Control: a\r\nCache-Control: b\r\n"
-             "Last-Modified: caf\xe9\r\nContent-Length: 2\r\n\r\nok");
+  answer_raw(
+      "HTTP/1.1 100 Continue\r\nETag: interim\r\n\r\nHTTP/1.1 200 OK\r\nCache-Control: "
+      "a\r\nCache-Control: b\r\n"
+      "Last-Modified: caf\xe9\r\nContent-Length: 2\r\n\r\nok");
   auto response = call("GET", "/x");
   ASSERT_TRUE(response.ok()) << response.error();
-  EXPECT_EQ(response->headers, (HeaderMap{{"cache-control", "b"}, {"content-length", "2"}, {"last-modified", ""}}));
+  EXPECT_EQ(response->headers,
+            (HeaderMap{{"cache-control", "b"}, {"content-length", "2"}, {"last-modified", ""}}));
 }
 
 TEST_F(ProxyTls, BodiesDecodeByCharsetAndBom) {
@@ -187,7 +222,11 @@ TEST_F(ProxyTls, BodiesDecodeByCharsetAndBom) {
   const Case cases[] = {
       {"text/plain; charset=windows-1252", "caf\xe9 \x80", "caf\u00e9 \u20ac"},
       {"text/plain; charset=iso-8859-1", "\x93q\x94", "\u201cq\u201d"},
-      {"application/json; charset=utf-8", std::string("\xFF\xFE" "a\0\xe9\0", 6), "a\u00e9"},
+      {"application/json; charset=utf-8",
+       std::string("\xFF\xFE"
+                   "a\0\xe9\0",
+                   6),
+       "a\u00e9"},
       {"application/json", "\xC3\xA9\xFF", "\u00e9\uFFFD"},
   };
   for (const auto& c : cases) {
@@ -209,7 +248,8 @@ TEST_F(ProxyTls, OversizedAnswerStreamedIsRefusedWithItsLength) {
   };
   auto response = call("GET", "/x");
   ASSERT_FALSE(response.ok());
-  EXPECT_EQ(response.error(), "Response body too large (10485761 bytes). Maximum is 10485760 bytes.");
+  EXPECT_EQ(response.error(),
+            "Response body too large (10485761 bytes). Maximum is 10485760 bytes.");
 }
 
 TEST_F(ProxyTls, ConcurrentCallsAndQuitEndsAStalledOne) {
@@ -223,7 +263,9 @@ TEST_F(ProxyTls, ConcurrentCallsAndQuitEndsAStalledOne) {
   };
   std::vector<std::future<Result<ProxyResponse>>> calls;
   auto stalled = std::async(std::launch::async, [this] { return call("GET", "/stall"); });
-  for (int i = 0; i < 19; ++i) calls.push_back(std::async(std::launch::async, [this, i] { return call("GET", "/" + std::to_string(i)); }));
+  for (int i = 0; i < 19; ++i)
+    calls.push_back(
+        std::async(std::launch::async, [this, i] { return call("GET", "/" + std::to_string(i)); }));
   for (int i = 0; i < 19; ++i) {
     auto response = calls[i].get();
     ASSERT_TRUE(response.ok()) << response.error();
