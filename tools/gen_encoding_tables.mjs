@@ -40,7 +40,14 @@ out.push(`const std::array<SingleByteTable, ${singleByte.length}> kSingleByte = 
 for (const [name, index] of singleByte) {
   out.push(`    {"${name}", {`);
   for (let row = 0; row < 128; row += 8) {
-    out.push("        " + index.slice(row, row + 8).map((cp) => hex(cp ?? 0)).join(", ") + ",");
+    out.push(
+      "        " +
+        index
+          .slice(row, row + 8)
+          .map((cp) => hex(cp ?? 0))
+          .join(", ") +
+        ",",
+    );
   }
   out.push("    }},");
 }

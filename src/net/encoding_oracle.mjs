@@ -15,8 +15,19 @@ const groups = JSON.parse(source.slice(start, source.indexOf("];", start) + 1));
 const indexes = require("text-encoding/lib/encoding-indexes.js")["encoding-indexes"];
 
 const standardName = new Map();
-for (const group of groups) for (const e of group.encodings) for (const l of e.labels) standardName.set(l, e.name.toLowerCase());
-const newer = ["unicode11utf8", "unicode20utf8", "x-unicode20utf8", "csunicode", "iso-10646-ucs-2", "ucs-2", "unicode", "unicodefeff", "unicodefffe"];
+for (const group of groups)
+  for (const e of group.encodings) for (const l of e.labels) standardName.set(l, e.name.toLowerCase());
+const newer = [
+  "unicode11utf8",
+  "unicode20utf8",
+  "x-unicode20utf8",
+  "csunicode",
+  "iso-10646-ucs-2",
+  "ucs-2",
+  "unicode",
+  "unicodefeff",
+  "unicodefffe",
+];
 
 const questions = [];
 const expected = [];
@@ -38,12 +49,31 @@ for (const bogus of ["bogus", "utf-7", "utf8 x", "", "latin-1", "utf\u00a08", "u
   expected.push({ encoding: null });
 }
 
-const contentTypes = ["text/plain;charset=utf-8;charset=iso-8859-1", "application/json; charset = utf-8",
-  'text/plain; charset="UTF-8"', "text/plain; charset", 'text/html;charset="shift_jis"iso-2022-jp',
-  "text/plain; charset=utf-8, text/html", ";;;", "", 'text/plain; charset="utf\\-8"', "TEXT/PLAIN; CHARSET=Windows-1252",
-  "text/plain ; charset=koi8-r", "text/plain;charset=;charset=koi8-r", 'text/plain;charset="', 'text/plain;charset="a\\',
-  "text/plain;charset=   ", "text/plain;x=y;charset=big5", "text/plain;charset=gbk ", "/plain;charset=gbk", "text/;charset=gbk",
-  "text plain;charset=gbk", "text/plain;char set=gbk;charset=euc-kr", "text/plain;charset=\u00e9", "  text/plain;charset=ibm866  "];
+const contentTypes = [
+  "text/plain;charset=utf-8;charset=iso-8859-1",
+  "application/json; charset = utf-8",
+  'text/plain; charset="UTF-8"',
+  "text/plain; charset",
+  'text/html;charset="shift_jis"iso-2022-jp',
+  "text/plain; charset=utf-8, text/html",
+  ";;;",
+  "",
+  'text/plain; charset="utf\\-8"',
+  "TEXT/PLAIN; CHARSET=Windows-1252",
+  "text/plain ; charset=koi8-r",
+  "text/plain;charset=;charset=koi8-r",
+  'text/plain;charset="',
+  'text/plain;charset="a\\',
+  "text/plain;charset=   ",
+  "text/plain;x=y;charset=big5",
+  "text/plain;charset=gbk ",
+  "/plain;charset=gbk",
+  "text/;charset=gbk",
+  "text plain;charset=gbk",
+  "text/plain;char set=gbk;charset=euc-kr",
+  "text/plain;charset=\u00e9",
+  "  text/plain;charset=ibm866  ",
+];
 for (const ct of contentTypes) {
   let charset = "utf-8";
   try {
@@ -65,13 +95,20 @@ for (const group of groups) {
 // Random byte strings, biased towards UTF-8 and UTF-16 edge bytes and BOMs, decoded by
 // the polyfill after the BOM sniff that its TextDecoder leaves out.
 const { TextDecoder: StandardDecoder } = require("text-encoding");
-const interesting = [0x00, 0x41, 0x7f, 0x80, 0xbf, 0xc0, 0xc2, 0xdf, 0xe0, 0xed, 0xef, 0xbb, 0xf0, 0xf4, 0xf5, 0xfe, 0xff, 0xd8, 0xdc, 0x9f, 0xa0];
+const interesting = [
+  0x00, 0x41, 0x7f, 0x80, 0xbf, 0xc0, 0xc2, 0xdf, 0xe0, 0xed, 0xef, 0xbb, 0xf0, 0xf4, 0xf5, 0xfe, 0xff, 0xd8, 0xdc,
+  0x9f, 0xa0,
+];
 let state = 7;
 const next = (n) => {
   state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
   return (state >>> 8) % n;
 };
-const boms = [[0xef, 0xbb, 0xbf], [0xfe, 0xff], [0xff, 0xfe]];
+const boms = [
+  [0xef, 0xbb, 0xbf],
+  [0xfe, 0xff],
+  [0xff, 0xfe],
+];
 for (const label of ["utf-8", "utf-16le", "utf-16be", "windows-1252", "koi8-u", "x-mac-cyrillic"]) {
   for (let n = 0; n < 300; n++) {
     const bytes = n % 10 === 0 ? [...boms[next(3)]] : [];
@@ -84,13 +121,20 @@ for (const label of ["utf-8", "utf-16le", "utf-16be", "windows-1252", "koi8-u", 
   }
 }
 
-const answers = execFileSync(process.argv[2], { input: questions.map((q) => JSON.stringify(q)).join("\n") + "\n", encoding: "utf8" })
-  .split("\n").filter(Boolean).map((l) => JSON.parse(l));
+const answers = execFileSync(process.argv[2], {
+  input: questions.map((q) => JSON.stringify(q)).join("\n") + "\n",
+  encoding: "utf8",
+})
+  .split("\n")
+  .filter(Boolean)
+  .map((l) => JSON.parse(l));
 let failures = 0;
 questions.forEach((q, i) => {
   if (JSON.stringify(answers[i]) !== JSON.stringify(expected[i])) {
     failures++;
-    console.error(`${JSON.stringify(q)}: got ${JSON.stringify(answers[i])?.slice(0, 200)}, want ${JSON.stringify(expected[i]).slice(0, 200)}`);
+    console.error(
+      `${JSON.stringify(q)}: got ${JSON.stringify(answers[i])?.slice(0, 200)}, want ${JSON.stringify(expected[i]).slice(0, 200)}`,
+    );
   }
 });
 console.log(`${questions.length} encoding questions compared, ${failures} differences`);

@@ -17,13 +17,20 @@ const MODES = ["204", "empty", "null", "500", "slow", "oversize", "normal"];
 
 function modeAnswer(mode) {
   switch (mode) {
-    case "204": return { status: 204, body: "" };
-    case "empty": return { status: 200, body: "" };
-    case "null": return { status: 200, body: "null" };
-    case "500": return { status: 500, body: JSON.stringify({ detail: "Stand-in failure" }) };
-    case "slow": return { delayMs: 2000 };
-    case "oversize": return { status: 200, body: "a".repeat(OVERSIZE_BYTES), headers: { "Content-Type": "text/plain" } };
-    default: return null;
+    case "204":
+      return { status: 204, body: "" };
+    case "empty":
+      return { status: 200, body: "" };
+    case "null":
+      return { status: 200, body: "null" };
+    case "500":
+      return { status: 500, body: JSON.stringify({ detail: "Stand-in failure" }) };
+    case "slow":
+      return { delayMs: 2000 };
+    case "oversize":
+      return { status: 200, body: "a".repeat(OVERSIZE_BYTES), headers: { "Content-Type": "text/plain" } };
+    default:
+      return null;
   }
 }
 
@@ -64,7 +71,12 @@ export function createControl(store) {
         state.scripts.push({ times: 1, ...json });
         return { status: 200, body: { ok: true } };
       }
-      if (method === "POST" && name === "mode" && ["posts", "notifications"].includes(json?.list) && MODES.includes(json?.mode)) {
+      if (
+        method === "POST" &&
+        name === "mode" &&
+        ["posts", "notifications"].includes(json?.list) &&
+        MODES.includes(json?.mode)
+      ) {
         state.modes[json.list] = json.mode === "normal" ? undefined : json.mode;
         return { status: 200, body: { ok: true } };
       }

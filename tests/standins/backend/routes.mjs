@@ -38,7 +38,8 @@ function validate(body, fields) {
     const v = value[name];
     if (v === undefined) errors.push({ loc: ["body", name], msg: "Field required" });
     else if (typeof v !== "string") errors.push({ loc: ["body", name], msg: "Input should be a valid string" });
-    else if (allowed && !allowed.includes(v)) errors.push({ loc: ["body", name], msg: `Input should be ${allowed.map((a) => `'${a}'`).join(" or ")}` });
+    else if (allowed && !allowed.includes(v))
+      errors.push({ loc: ["body", name], msg: `Input should be ${allowed.map((a) => `'${a}'`).join(" or ")}` });
     else input[name] = v;
   }
   return errors.length ? { error: fail(422, errors) } : { input };
@@ -51,38 +52,55 @@ const NOTIFICATION_FIELDS = { title: null, body: null };
 const routes = [
   [/^\/posts$/, { GET: (m, r, s) => page(s.publishedPosts(), r.query) }, false],
   [/^\/notifications$/, { GET: (m, r, s) => page(s.notifications(), r.query) }, false],
-  [/^\/admin\/posts$/, {
-    GET: (m, r, s) => {
-      const status = r.query.get("status");
-      if (status !== null && !POST_FIELDS.status.includes(status)) {
-        return fail(422, [{ loc: ["query", "status"], msg: "Input should be 'Draft' or 'Published'" }]);
-      }
-      return reply(200, s.adminPosts(status));
+  [
+    /^\/admin\/posts$/,
+    {
+      GET: (m, r, s) => {
+        const status = r.query.get("status");
+        if (status !== null && !POST_FIELDS.status.includes(status)) {
+          return fail(422, [{ loc: ["query", "status"], msg: "Input should be 'Draft' or 'Published'" }]);
+        }
+        return reply(200, s.adminPosts(status));
+      },
+      POST: (m, r, s) => {
+        const { error, input } = validate(r.json, POST_FIELDS);
+        return error ?? reply(201, s.createPost(input));
+      },
     },
-    POST: (m, r, s) => {
-      const { error, input } = validate(r.json, POST_FIELDS);
-      return error ?? reply(201, s.createPost(input));
+    true,
+  ],
+  [
+    /^\/admin\/posts\/([^/]+)$/,
+    {
+      PATCH: (m, r, s) => {
+        const { error, input } = validate(r.json, POST_FIELDS);
+        if (error) return error;
+        const post = s.updatePost(decodeURIComponent(m[1]), input);
+        return post ? reply(200, post) : fail(404, "Post not found");
+      },
+      DELETE: (m, r, s) => (s.remove("posts", decodeURIComponent(m[1])) ? reply(204) : fail(404, "Post not found")),
     },
-  }, true],
-  [/^\/admin\/posts\/([^/]+)$/, {
-    PATCH: (m, r, s) => {
-      const { error, input } = validate(r.json, POST_FIELDS);
-      if (error) return error;
-      const post = s.updatePost(decodeURIComponent(m[1]), input);
-      return post ? reply(200, post) : fail(404, "Post not found");
+    true,
+  ],
+  [
+    /^\/admin\/notifications$/,
+    {
+      GET: (m, r, s) => reply(200, s.notifications()),
+      POST: (m, r, s) => {
+        const { error, input } = validate(r.json, NOTIFICATION_FIELDS);
+        return error ?? reply(201, s.createNotification(input));
+      },
     },
-    DELETE: (m, r, s) => (s.remove("posts", decodeURIComponent(m[1])) ? reply(204) : fail(404, "Post not found")),
-  }, true],
-  [/^\/admin\/notifications$/, {
-    GET: (m, r, s) => reply(200, s.notifications()),
-    POST: (m, r, s) => {
-      const { error, input } = validate(r.json, NOTIFICATION_FIELDS);
-      return error ?? reply(201, s.createNotification(input));
+    true,
+  ],
+  [
+    /^\/admin\/notifications\/([^/]+)$/,
+    {
+      DELETE: (m, r, s) =>
+        s.remove("notifications", decodeURIComponent(m[1])) ? reply(204) : fail(404, "Notification not found"),
     },
-  }, true],
-  [/^\/admin\/notifications\/([^/]+)$/, {
-    DELETE: (m, r, s) => (s.remove("notifications", decodeURIComponent(m[1])) ? reply(204) : fail(404, "Notification not found")),
-  }, true],
+    true,
+  ],
 ];
 
 // request: { method, path, query (URLSearchParams), headers (lower-case names), json }

@@ -16,10 +16,31 @@ const notification = (id, title, body, createdAt) => ({ id, title, body, created
 const seeds = {
   sample: () => ({
     posts: [
-      post("p-1", "Welcome to the new term", "Classes start on Monday. Bring your abacus.", "Published", day(1), day(1)),
-      post("p-2", "Competition results", "Well done to everyone who took part.\n\nResults    are on the board.", "Published", day(3), day(5, 14)),
+      post(
+        "p-1",
+        "Welcome to the new term",
+        "Classes start on Monday. Bring your abacus.",
+        "Published",
+        day(1),
+        day(1),
+      ),
+      post(
+        "p-2",
+        "Competition results",
+        "Well done to everyone who took part.\n\nResults    are on the board.",
+        "Published",
+        day(3),
+        day(5, 14),
+      ),
       post("p-3", "Holiday timetable", "The centre is closed on the 17th.", "Published", day(8), day(8)),
-      post("p-4", "Practice tip: flash speed", "Start slow, then raise the speed one step a week.", "Published", day(10), day(10)),
+      post(
+        "p-4",
+        "Practice tip: flash speed",
+        "Start slow, then raise the speed one step a week.",
+        "Published",
+        day(10),
+        day(10),
+      ),
       post("p-5", "Draft: parents' evening", "Date to be confirmed.", "Draft", day(11)),
       post("p-6", "Draft: summer camp", "Details soon.", "Draft", day(12)),
     ],
@@ -34,10 +55,23 @@ const seeds = {
   empty: () => ({ posts: [], notifications: [] }),
   many: () => ({
     posts: Array.from({ length: 35 }, (_, i) =>
-      post(`p-${i + 1}`, `Post ${i + 1}`, `Content ${i + 1}`, "Published", new Date(Date.UTC(2025, 0, 1 + i)).toISOString(),
-        new Date(Date.UTC(2025, 0, 1 + i, 12)).toISOString())),
+      post(
+        `p-${i + 1}`,
+        `Post ${i + 1}`,
+        `Content ${i + 1}`,
+        "Published",
+        new Date(Date.UTC(2025, 0, 1 + i)).toISOString(),
+        new Date(Date.UTC(2025, 0, 1 + i, 12)).toISOString(),
+      ),
+    ),
     notifications: Array.from({ length: 35 }, (_, i) =>
-      notification(`n-${i + 1}`, `Notification ${i + 1}`, `Body ${i + 1}`, new Date(Date.UTC(2025, 0, 1 + i)).toISOString())),
+      notification(
+        `n-${i + 1}`,
+        `Notification ${i + 1}`,
+        `Body ${i + 1}`,
+        new Date(Date.UTC(2025, 0, 1 + i)).toISOString(),
+      ),
+    ),
   }),
   odd: () => ({
     posts: [

@@ -15,12 +15,15 @@ const CONTROL = "/__standin/";
 
 function send(res, status, text, headers = {}) {
   const body = Buffer.isBuffer(text) ? text : Buffer.from(text ?? "", "utf8");
-  const base = status === 204 || status === 304 ? {} : {
-    "Content-Type": "application/json; charset=utf-8",
-    ETag: `"${createHash("sha1").update(body).digest("hex").slice(0, 16)}"`,
-    "Cache-Control": "no-store",
-    "Content-Length": String(body.length),
-  };
+  const base =
+    status === 204 || status === 304
+      ? {}
+      : {
+          "Content-Type": "application/json; charset=utf-8",
+          ETag: `"${createHash("sha1").update(body).digest("hex").slice(0, 16)}"`,
+          "Cache-Control": "no-store",
+          "Content-Length": String(body.length),
+        };
   res.writeHead(status, { ...base, "X-Request-Id": randomUUID(), ...headers });
   res.end(status === 204 ? undefined : body);
 }
@@ -56,7 +59,10 @@ export function start({ port = 0, certFile, keyFile, seed = "sample", host = "12
         return send(res, scripted.status, body, scripted.headers);
       }
       const headers = Object.fromEntries(Object.entries(req.headers));
-      const answer = route({ method: req.method, path: url.pathname, query: url.searchParams, headers, json: parseJson(text) }, store);
+      const answer = route(
+        { method: req.method, path: url.pathname, query: url.searchParams, headers, json: parseJson(text) },
+        store,
+      );
       send(res, answer.status, answer.body === undefined ? "" : JSON.stringify(answer.body));
     });
   });
@@ -68,14 +74,18 @@ export function start({ port = 0, certFile, keyFile, seed = "sample", host = "12
       const bound = server.address().port;
       resolve({
         port: bound,
-        close: () => new Promise((done) => { server.closeAllConnections(); server.close(() => done()); }),
+        close: () =>
+          new Promise((done) => {
+            server.closeAllConnections();
+            server.close(() => done());
+          }),
       });
     });
   });
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const seedSetting = process.argv.includes("--seed") ? "1" : process.env.STANDIN_SEED ?? "0";
+  const seedSetting = process.argv.includes("--seed") ? "1" : (process.env.STANDIN_SEED ?? "0");
   const seed = seedSetting === "1" ? "sample" : seedSetting === "0" ? "empty" : seedSetting;
   try {
     const { port, close } = await start({

@@ -22,16 +22,21 @@ function call(method, path, { body, token, headers = {} } = {}) {
   return new Promise((resolve, reject) => {
     const all = { ...headers };
     if (token) all.Authorization = `Bearer ${token}`;
-    const req = request({ host: "127.0.0.1", port: server.port, servername: "localhost", ca, method, path, headers: all }, (res) => {
-      const chunks = [];
-      res.on("data", (c) => chunks.push(c));
-      res.on("end", () => {
-        const text = Buffer.concat(chunks).toString("utf8");
-        let json;
-        try { json = JSON.parse(text); } catch {}
-        resolve({ status: res.statusCode, headers: res.headers, text, json });
-      });
-    });
+    const req = request(
+      { host: "127.0.0.1", port: server.port, servername: "localhost", ca, method, path, headers: all },
+      (res) => {
+        const chunks = [];
+        res.on("data", (c) => chunks.push(c));
+        res.on("end", () => {
+          const text = Buffer.concat(chunks).toString("utf8");
+          let json;
+          try {
+            json = JSON.parse(text);
+          } catch {}
+          resolve({ status: res.statusCode, headers: res.headers, text, json });
+        });
+      },
+    );
     req.on("error", reject);
     req.end(body === undefined ? undefined : typeof body === "string" ? body : JSON.stringify(body));
   });
@@ -61,12 +66,18 @@ describe("backend stand-in", () => {
   });
 
   it("creates a draft, lists it, then publishes it into the public list", async () => {
-    const created = await call("POST", "/admin/posts", { token: admin, body: { title: "T", content: "C", status: "Draft" } });
+    const created = await call("POST", "/admin/posts", {
+      token: admin,
+      body: { title: "T", content: "C", status: "Draft" },
+    });
     expect(created.status).toBe(201);
     expect(Object.keys(created.json).sort()).toEqual(["content", "createdAt", "id", "status", "title", "updatedAt"]);
     const drafts = await call("GET", "/admin/posts?status=Draft", { token: admin });
     expect(drafts.json.map((p) => p.id)).toContain(created.json.id);
-    const published = await call("PATCH", `/admin/posts/${created.json.id}`, { token: admin, body: { title: "T", content: "C", status: "Published" } });
+    const published = await call("PATCH", `/admin/posts/${created.json.id}`, {
+      token: admin,
+      body: { title: "T", content: "C", status: "Published" },
+    });
     expect(published.status).toBe(200);
     expect(typeof published.json.publishedAt).toBe("string");
     const list = await call("GET", "/posts?limit=1&offset=0");
@@ -93,7 +104,13 @@ describe("backend stand-in", () => {
     const answer = await call("GET", "/posts?limit=30&offset=0");
     expect(answer.json).toHaveLength(30);
     expect(answer.json[0].id).toBe("p-35");
-    expect((await call("GET", "/notifications?limit=30&offset=30")).json.map((n) => n.id)).toEqual(["n-5", "n-4", "n-3", "n-2", "n-1"]);
+    expect((await call("GET", "/notifications?limit=30&offset=30")).json.map((n) => n.id)).toEqual([
+      "n-5",
+      "n-4",
+      "n-3",
+      "n-2",
+      "n-1",
+    ]);
     expect((await call("GET", "/posts?limit=-1")).status).toBe(422);
   });
 
@@ -128,7 +145,11 @@ describe("backend stand-in", () => {
   });
 
   it("records raw header pairs in arrival order and the body as sent", async () => {
-    await call("POST", "/admin/notifications", { token: admin, body: '{"title":"T", "body":"B"}', headers: { "X-B": "2", "x-a": "1" } });
+    await call("POST", "/admin/notifications", {
+      token: admin,
+      body: '{"title":"T", "body":"B"}',
+      headers: { "X-B": "2", "x-a": "1" },
+    });
     const seen = (await call("GET", "/__standin/requests")).json;
     expect(seen).toHaveLength(1);
     expect(seen[0].method).toBe("POST");
