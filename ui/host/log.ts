@@ -25,25 +25,31 @@ function parseFrame(line: string): string | undefined {
   return undefined;
 }
 
-// The position of the frame `skip` frames below the top of a stack text.
+// The position of the frame `skip` frames below the top of a stack text. A stack cut
+// short (an engine keeps none past an await) gives its deepest frame instead.
 export function stackLocation(stack: string, skip: number): string {
   const frames = stack
     .split("\n")
     .map(parseFrame)
     .filter((frame): frame is string => frame !== undefined);
-  return frames[skip] ?? `${ANONYMOUS_FUNCTION}@unknown:0:0`;
+  return frames[skip] ?? frames.at(-1) ?? `${ANONYMOUS_FUNCTION}@unknown:0:0`;
 }
 
-// Frames of this module above the caller: write() and the level function.
-const OWN_FRAMES = 2;
+// The level function takes the stack itself, so its one frame is the only one of
+// this module above the caller, whatever tail calls an engine (JSC) elides later.
+const OWN_FRAMES = 1;
 
-function write(level: LogLevel, message: string): Promise<void> {
-  const location = stackLocation(new Error().stack ?? "", OWN_FRAMES);
+function write(level: LogLevel, message: string, location: string): Promise<void> {
   return invoke<void>("plugin:log|log", { level, message, location });
 }
 
-export const trace = (message: string) => write(LogLevel.Trace, message);
-export const debug = (message: string) => write(LogLevel.Debug, message);
-export const info = (message: string) => write(LogLevel.Info, message);
-export const warn = (message: string) => write(LogLevel.Warn, message);
-export const error = (message: string) => write(LogLevel.Error, message);
+function levelFunction(level: LogLevel) {
+  return (message: string): Promise<void> =>
+    write(level, message, stackLocation(new Error().stack ?? "", OWN_FRAMES));
+}
+
+export const trace = levelFunction(LogLevel.Trace);
+export const debug = levelFunction(LogLevel.Debug);
+export const info = levelFunction(LogLevel.Info);
+export const warn = levelFunction(LogLevel.Warn);
+export const error = levelFunction(LogLevel.Error);
