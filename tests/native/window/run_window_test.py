@@ -119,7 +119,7 @@ def page_checks(status, out, err, first_run):
     expect("https://example.invalid/help" in opened and "mailto:hello@example.invalid" in opened,
            f"external opener saw {opened}")
     expect(not any(o.startswith("http:") for o in opened), f"plain http link opened: {opened}")
-    expect(one(found, "after-navigation", ) is not None and
+    expect(one(found, "after-navigation") is not None and
            str(one(found, "after-navigation")).startswith("terrix://localhost/"), "navigated away")
     expect(one(found, "after-reload") == {"ok": True, "value": "Calvorin TERRIX"}, "bridge after reload")
     expect(one(found, "resize") == {"ok": True, "value": {"width": 900, "height": 600}},
