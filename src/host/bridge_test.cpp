@@ -329,7 +329,7 @@ TEST(NavigationLock, Decisions) {
   };
   for (const auto& c : cases) {
     h.opened.clear();
-    EXPECT_EQ(b.decide_navigation({c.uri, c.new_window, true}), c.allow) << c.uri;
+    EXPECT_EQ(b.decide_navigation({c.uri, c.new_window}), c.allow) << c.uri;
     EXPECT_EQ(h.opened, c.external ? std::vector<std::string>{c.uri} : std::vector<std::string>{})
         << c.uri;
   }

@@ -46,7 +46,6 @@ struct WindowInfo {
 struct NavigationRequest {
   std::string uri;
   bool new_window = false;  // target=_blank or window.open
-  bool user_gesture = false;
 };
 
 // Calls from the backend into the host core, for one window.

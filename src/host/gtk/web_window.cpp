@@ -48,9 +48,12 @@ WebWindow::WebWindow(const WindowSpec& spec, WindowDelegate& delegate, bool auto
   minimizable_ = config.minimizable;
   closable_ = config.closable;
 
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", spec.data_directory.c_str(), "base-cache-directory",
-      spec.cache_directory.c_str(), nullptr);
+  WebKitWebsiteDataManager* data =
+      config.private_browsing
+          ? webkit_website_data_manager_new_ephemeral()
+          : webkit_website_data_manager_new("base-data-directory", spec.data_directory.c_str(),
+                                            "base-cache-directory", spec.cache_directory.c_str(),
+                                            nullptr);
   context_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_register_uri_scheme(context_, "terrix", &WebWindow::on_scheme, this, nullptr);
@@ -91,6 +94,8 @@ WebWindow::WebWindow(const WindowSpec& spec, WindowDelegate& delegate, bool auto
     gtk_window_set_icon(window_, icon);
     g_object_unref(icon);
   }
+  // WebKitGTK has no zoom shortcuts of its own, so config.zoom_shortcuts needs nothing here.
+  if (!config.drag_drop) gtk_drag_dest_unset(GTK_WIDGET(view_));
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "destroy", G_CALLBACK(&WebWindow::on_destroy), this);
   if (config.visible) gtk_widget_show_all(GTK_WIDGET(window_));
@@ -154,7 +159,6 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
   const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   request.uri = uri ? uri : "";
   request.new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
-  request.user_gesture = webkit_navigation_action_is_user_gesture(action);
   if (w->delegate_.decide_navigation(request)) {
     webkit_policy_decision_use(decision);
   } else {
