@@ -25,6 +25,7 @@ struct Job {
 }
 
 void* context_thread(void* data) {
+  pthread_setname_np(pthread_self(), "generated-ctx");
   auto* job = static_cast<Job*>(data);
   try {
     job->result.emplace((*job->build)());
