@@ -256,23 +256,22 @@ describe("the updates feed", () => {
 const field = (placeholder: string) => admin!.session.find(`main [placeholder="${placeholder}"]`);
 const valueOf = (element: ElementRef) => admin!.session.execute<string>("return arguments[0].value;", [element]);
 
-async function adminTab(name: string): Promise<void> {
-  await showTab(admin!, name);
-}
+const broadcastResult = () =>
+  admin!.session.execute<{ text: string; className: string } | null>(
+    `const s = document.querySelector("main [role=status]"); return s && { text: s.textContent, className: s.className };`,
+  );
 
-function manageTitles(): Promise<string[] | null> {
+// The titles of a list's rows, or null while the list says it is loading.
+function rowTitles(rowCss: string, loading: string): Promise<string[] | null> {
   return admin!.session.execute<string[] | null>(
-    `if ([...document.querySelectorAll("main p")].some((p) => p.textContent === "Loading...")) return null;
-     return [...document.querySelectorAll("main li[data-manage-kind]")].map((li) => li.querySelector("span").textContent);`,
+    `const [rowCss, loading] = arguments;
+     if ([...document.querySelectorAll("main p")].some((p) => p.textContent === loading)) return null;
+     return [...document.querySelectorAll(rowCss)].map((li) => li.querySelector("span, p").textContent);`,
+    [rowCss, loading],
   );
 }
-
-function draftTitles(): Promise<string[] | null> {
-  return admin!.session.execute<string[] | null>(
-    `if ([...document.querySelectorAll("main p")].some((p) => p.textContent === "Loading drafts...")) return null;
-     return [...document.querySelectorAll("main li[data-draft]")].map((li) => li.querySelector("p").textContent);`,
-  );
-}
+const manageTitles = () => rowTitles("main li[data-manage-kind]", "Loading...");
+const draftTitles = () => rowTitles("main li[data-draft]", "Loading drafts...");
 
 // The button of the list row (css) whose title is title: by its text, or by its aria-label.
 async function rowButton(css: string, title: string, button: string): Promise<ElementRef> {
@@ -313,17 +312,12 @@ describe("administration reaching the feed", () => {
     await admin!.session.type(message, "First line\uE007Second line");
     expect(await valueOf(message)).toBe("First line\nSecond line");
     await clickText(admin!.session, "Send Notification", "main button");
-    const status = await waitUntil(
-      () => admin!.session.execute<{ text: string; className: string } | null>(
-        `const s = document.querySelector("main [role=status]"); return s && { text: s.textContent, className: s.className };`),
-      15000,
-      "the broadcast result",
-    );
+    const status = await waitUntil(() => broadcastResult(), 15000, "the broadcast result");
     expect(status!.text).toBe("Notification sent!");
     expect(status!.className).toContain("text-emerald-600");
     expect([await valueOf(title), await valueOf(message)]).toEqual(["", ""]);
 
-    await adminTab("Create Post");
+    await showTab(admin!, "Create Post");
     for (const [postTitle, content, choice, button] of [
       ["E2E post", MARKUP, null, "Publish Post"],
       ["E2E draft", "Not for students yet.", "Save as Draft", "Save Draft"],
@@ -345,12 +339,12 @@ describe("administration reaching the feed", () => {
     ]);
     for (const write of writes) expect(header(write, "authorization")).toMatch(/^Bearer \S+$/);
 
-    await adminTab("Manage");
+    await showTab(admin!, "Manage");
     const managed = await waitUntil(async () => ((await manageTitles())?.length ? manageTitles() : null), 15000, "the manage list");
     expect(managed!.slice(0, 3)).toEqual(["E2E draft", "E2E post", "E2E notice"]);
     expect(managed).toHaveLength(6 + 5 + 3);
 
-    await adminTab("Drafts");
+    await showTab(admin!, "Drafts");
     const drafts = await waitUntil(async () => ((await draftTitles())?.length ? draftTitles() : null), 15000, "the drafts");
     expect(drafts).toEqual(["E2E draft", "Draft: summer camp", "Draft: parents' evening"]);
   });
@@ -390,7 +384,7 @@ describe("administration reaching the feed", () => {
 
   it("edits a post's title and deletes a notification from Manage with one request each, asking nothing", async () => {
     const before = (await requests()).length;
-    await adminTab("Manage");
+    await showTab(admin!, "Manage");
     await admin!.session.click(await rowButton("main li[data-manage-kind=post]", "E2E post", "Edit"));
     const editorTitle = await waitUntil(() => admin!.session.find("main section[aria-label='Edit Post'] input[aria-label=Title]"), 15000, "the editor");
     expect(await valueOf(editorTitle)).toBe("E2E post");
@@ -417,5 +411,24 @@ describe("administration reaching the feed", () => {
     await openFeed(student);
     expect((await feedTab(student, "Updates")).map((u) => u.title)).not.toContain("Centre closed");
     expect((await feedTab(student, "Posts")).map((p) => p.title)).toContain("E2E post, edited");
+  });
+
+  it("shows a refused broadcast in red with the backend's reason and keeps the form", async () => {
+    await showTab(admin!, "Notifications");
+    await standin("backend", "POST", "/__standin/script",
+      { method: "POST", path: "/admin/notifications", status: 403, body: '{"detail":"Admin role required"}' });
+    const title = await field("Important Update");
+    const message = await field("Write your push notification...");
+    await admin!.session.type(title, "Refused");
+    await admin!.session.type(message, "Not sent");
+    await clickText(admin!.session, "Send Notification", "main button");
+    const status = await waitUntil(
+      async () => ((await broadcastResult())?.text === "Notification sent!" ? null : broadcastResult()),
+      15000,
+      "the refusal",
+    );
+    expect(status).toMatchObject({ text: "Admin role required (403)" });
+    expect(status!.className).toContain("text-red-600");
+    expect([await valueOf(title), await valueOf(message)]).toEqual(["Refused", "Not sent"]);
   });
 });
