@@ -9,7 +9,9 @@ TEST_DIST := $(TEST_BUILD)/dist
 APP_DIST := $(ROOT)/dist
 E2E_APP := $(TEST_BUILD)/src/calvorin-terrix
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+# Sanitizer build: line tables only, light optimisation (fast to compile, usable reports).
+ASAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
 
 .PHONY: setup run test app e2e-app bench test-native test-ui test-window-e2e ui-test ui-app asan
 
@@ -33,7 +35,7 @@ app: ui-app
 	@echo "app: $(APP_BUILD)/src/calvorin-terrix"
 
 asan: ui-test
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DTERRIX_PROFILE=test -DTERRIX_SANITIZE=ON -DTERRIX_DIST_DIR=$(TEST_DIST) >/dev/null
+	cmake -S . -B $(ASAN_BUILD) $(ASAN_FLAGS) -DTERRIX_PROFILE=test -DTERRIX_SANITIZE=ON -DTERRIX_DIST_DIR=$(TEST_DIST) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test-native: e2e-app asan
