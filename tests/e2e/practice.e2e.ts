@@ -290,6 +290,7 @@ describe("practice", () => {
        return false;`,
     );
     expect(filled).toBe(true);
+    const imageBefore = await pageImage(session());
     try {
       await clickText(session(), "Custom", "[role=tab]");
       await choose(session(), "Digits", "1");
@@ -305,6 +306,7 @@ describe("practice", () => {
       expect(message).toMatch(/^This session could not be saved: .*local storage/);
       expect(await bodyHas(session(), "1 of 1 correct")).toBe(true);
       expect(await lastSessionId()).toBe(before);
+      expect(await pageImage(session())).toBe(imageBefore);
 
       await clickText(session(), "Back to Menu");
       await findByText(session(), "button", "Start Flash Practice");
