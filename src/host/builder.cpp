@@ -75,14 +75,14 @@ void App::State::create_windows(App& app) {
                          platform->open_external(uri);
                        }),
                        [this] { quit(); }});
-    WindowSpec spec;
-    spec.config = window;
-    spec.url = std::string(kAppOrigin) + "/" + window.page;
-    spec.icon = context.icon;
-    spec.data_directory = (data_dirs.data / "webview").string();
-    spec.cache_directory = (data_dirs.data / "webview-cache").string();
-    spec.bridge_name = kBridgeName;
-    if (auto created = platform->create_window(spec, *bridge); !created) {
+    WindowSpec window_spec;
+    window_spec.config = window;
+    window_spec.url = std::string(kAppOrigin) + "/" + window.page;
+    window_spec.icon = context.icon;
+    window_spec.data_directory = (data_dirs.data / "webview").string();
+    window_spec.cache_directory = (data_dirs.data / "webview-cache").string();
+    window_spec.bridge_name = kBridgeName;
+    if (auto created = platform->create_window(window_spec, *bridge); !created) {
       fatal(std::string(kSetupFailurePrefix) + created.error());
     }
     bridges.emplace(window.label, std::move(bridge));

@@ -105,8 +105,8 @@ export function waitForText(session: WebDriverSession, text: string, timeoutMs =
 }
 
 // The visible element matching css whose text (or value/label) equals text exactly.
-export function findByText(session: WebDriverSession, css: string, text: string, timeoutMs = 15000): Promise<ElementRef> {
-  return waitUntil(
+export async function findByText(session: WebDriverSession, css: string, text: string, timeoutMs = 15000): Promise<ElementRef> {
+  const found = await waitUntil(
     () =>
       session.execute<ElementRef | null>(
         `const [css, text] = arguments;
@@ -117,6 +117,7 @@ export function findByText(session: WebDriverSession, css: string, text: string,
     timeoutMs,
     `${css} "${text}"`,
   );
+  return found!;
 }
 
 export async function clickText(session: WebDriverSession, text: string, css = "button, a, [role=tab], [role=button]"): Promise<void> {

@@ -80,8 +80,8 @@ function checkQuestion(question: number[], block: Block) {
       expect(row).toBeGreaterThan(0); // P7
       const formulaNames = new Set([...owners].map((f) => f.formula));
       expect(formulaNames.size).toBe(1);
-      const spec = [...owners][0];
-      expect(formulaSigns(spec.formula, spec.subtraction)).toContain(sign); // P7, P10
+      const formulaSpec = [...owners][0];
+      expect(formulaSigns(formulaSpec.formula, formulaSpec.subtraction)).toContain(sign); // P7, P10
       friendsRows += 1;
     }
     total += x;
@@ -184,12 +184,12 @@ describe("generated drills", () => {
         fc.integer({ min: 3, max: 9 }),
         formulaArb,
         seedArb,
-        (d, n, spec, seed) => {
+        (d, n, formulaSpec, seed) => {
           let question = null;
           try {
-            question = generateQuestion(d, n, [spec], seededRandom(seed));
+            question = generateQuestion(d, n, [formulaSpec], seededRandom(seed));
           } catch (error) {
-            expect(spec.formula, String(error)).toBe("Mixed Friends");
+            expect(formulaSpec.formula, String(error)).toBe("Mixed Friends");
           }
           if (question) expect(question.answer).toBe(question.numbers.reduce((a, b) => a + b, 0));
         },

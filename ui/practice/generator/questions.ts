@@ -46,10 +46,10 @@ export function generateFormulaQuestion(
   random: Random = defaultRandom,
 ): Question | null {
   const active: ActiveFormula[] = formulas
-    .filter((spec) => spec.formula !== "None")
-    .map((spec) => ({
-      table: friendsTable(spec.formula),
-      signs: formulaSigns(spec.formula, spec.subtraction),
+    .filter((formulaSpec) => formulaSpec.formula !== "None")
+    .map((formulaSpec) => ({
+      table: friendsTable(formulaSpec.formula),
+      signs: formulaSigns(formulaSpec.formula, formulaSpec.subtraction),
     }));
   const numbers: number[] = [];
   let total = 0;

@@ -36,8 +36,8 @@ export function planFor(type: PracticeType, level: string): Plan {
   return level === "Foundation" ? FLASH_FOUNDATION_PLAN : FLASH_CONSTRUCTION_PLAN;
 }
 
-export function formulaLabel(spec: FormulaSpec): string {
-  return spec.subtraction ? `${spec.formula} (±)` : spec.formula;
+export function formulaLabel(formulaSpec: FormulaSpec): string {
+  return formulaSpec.subtraction ? `${formulaSpec.formula} (±)` : formulaSpec.formula;
 }
 
 export function exerciseLine(exercise: Exercise): string {

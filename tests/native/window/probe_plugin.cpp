@@ -1,4 +1,4 @@
-#include "inspect_plugin.h"
+#include "probe_plugin.h"
 
 #include <gtk/gtk.h>
 
