@@ -1,8 +1,8 @@
 // Practice drills in the real application, signed in as the demo student: Flash and Listening
 // from Start to the stored session, a negative answer typed into the real number field,
 // questions that cannot be made, a save refused by full storage, and the structure page.
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { APP_ORIGIN, clickText, findByText, sleep, startApp, waitForText, waitUntil, type RunningApp } from "./app";
+import { describe, expect, it } from "vitest";
+import { APP_ORIGIN, clickText, findByText, sleep, waitForText, waitUntil } from "./app";
 import { INSTALL_FAKE_SPEECH, READ_FAKE_SPEECH } from "./practice/fakeSpeech";
 import {
   OBSERVE_FLASH,
@@ -19,17 +19,16 @@ import {
   waitForFeedback,
   waitForSummary,
 } from "./practice/drill";
-import { signIn } from "./signin";
-import { standin } from "./standins";
 import { pageImage, storedRows } from "./storeImage";
+import { useSignedInStudent } from "./studentApp";
 
 interface SpeechLog {
   spoken: { text: string; rate: number; pitch: number; volume: number; voice: unknown; lang: string; at: number }[];
   cancels: number[];
 }
 
-let app: RunningApp;
-const session = () => app.session;
+const app = useSignedInStudent();
+const session = () => app().session;
 const sum = (numbers: number[]) => numbers.reduce((a, b) => a + b, 0);
 
 async function storedSession(id: number) {
@@ -63,15 +62,6 @@ async function flashQuestion(typed?: (numbers: number[]) => string): Promise<num
   await answer(session(), typed ? typed(numbers[0]) : String(sum(numbers[0])));
   return numbers[0];
 }
-
-beforeAll(async () => {
-  await standin("signin", "POST", "/__standin/reset", {});
-  app = await startApp();
-  await signIn(app, "demo.student", "terrix-demo");
-});
-afterAll(async () => {
-  await app?.stop();
-});
 
 describe("practice", () => {
   it("runs a Custom Flash drill to a stored session, replays the same numbers, and returns to the defaults", async () => {
