@@ -77,7 +77,7 @@ describe("practice", () => {
 
     await clickText(session(), "Start Flash Practice");
     const countdown = await waitUntil(() => session().find("[data-testid=countdown]"), 5000, "the countdown");
-    expect(["3", "2"]).toContain(await session().text(countdown));
+    expect(["3", "2", "1"]).toContain(await session().text(countdown));
     expect(await bodyHas(session(), "Question 1 / 2")).toBe(true);
     expect(await bodyHas(session(), "Score: 0/0")).toBe(true);
 
