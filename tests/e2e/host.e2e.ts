@@ -6,6 +6,7 @@ import { join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { APP_ORIGIN, startApp, waitUntil, type RunningApp } from "./app";
 import { callNative } from "./native";
+import { standin } from "./standins";
 
 const dist = resolve(import.meta.dirname, "../../build/test/dist");
 
@@ -113,5 +114,43 @@ describe("the bridge", () => {
       method: "GET", url: "https://example.invalid/", headers: [], body: null,
     });
     expect(reply.ok).toBe(false);
+  });
+});
+
+describe("proxy_request from the page to the backend stand-in", () => {
+  const proxy = (url: string) => callNative(app.session, "proxy_request", { request: { url, method: "GET", headers: {} } });
+
+  it("answers status, headers and body in that order, with only the kept headers", async () => {
+    await standin("backend", "POST", "/__standin/reset", { seed: "sample" });
+    const reply = await proxy("https://backend.terrix.test/posts?limit=1&offset=0");
+    expect(reply.ok).toBe(true);
+    const value = (reply as { value: Record<string, unknown> }).value;
+    expect(Object.keys(value)).toEqual(["status", "headers", "body"]);
+    expect(value.status).toBe(200);
+    const kept = ["date", "etag", "content-type", "last-modified", "cache-control", "content-length"];
+    expect(Object.keys(value.headers as object).every((name) => kept.includes(name))).toBe(true);
+    expect(Array.isArray(JSON.parse(value.body as string))).toBe(true);
+  });
+
+  it.each([
+    ["/posts", "Invalid URL '/posts': relative URL without a base"],
+    ["https://backend.terrix.test:8443/posts", "Request URL is outside the configured backend origin"],
+  ])("refuses %s with the fixed text", async (url, text) => {
+    expect(await proxy(url)).toEqual({ ok: false, error: text });
+  });
+
+  it("refuses an answer one byte over the limit and decodes a windows-1252 body", async () => {
+    await standin("backend", "POST", "/__standin/mode", { list: "posts", mode: "oversize" });
+    expect(await proxy("https://backend.terrix.test/posts")).toEqual({
+      ok: false,
+      error: "Response body too large (10485761 bytes). Maximum is 10485760 bytes.",
+    });
+    await standin("backend", "POST", "/__standin/mode", { list: "posts", mode: "normal" });
+    await standin("backend", "POST", "/__standin/script", {
+      path: "/notifications", status: 200, headers: { "Content-Type": "text/plain; charset=windows-1252" },
+      bodyBase64: Buffer.from([0x63, 0x61, 0x66, 0xe9, 0x20, 0x80]).toString("base64"),
+    });
+    const reply = await proxy("https://backend.terrix.test/notifications");
+    expect((reply as { value: { body: string } }).value.body).toBe("café €");
   });
 });
