@@ -5,6 +5,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { APP_ORIGIN, clickText, startApp, waitForText, waitUntil, type RunningApp } from "./app";
+import { pathname, skipOnboarding } from "./pages";
 import { signIn } from "./signin";
 import { standin } from "./standins";
 
@@ -24,26 +25,16 @@ async function screenshot(name: string): Promise<void> {
   writeFileSync(join(shots, `frame-${name}.png`), Buffer.from(await app!.session.screenshot(), "base64"));
 }
 
-const pathname = () => app!.session.execute<string>("return location.pathname;");
 const heading = () =>
   app!.session.execute<string | null>("return document.querySelector('main h1')?.textContent ?? null;");
 const occurrences = (text: string) => app!.output.filter((line) => line.includes(text)).length;
 
-async function skipOnboarding(): Promise<void> {
-  await waitForText(app!.session, "Welcome to Calvorin TERRIX!", 30000);
-  await clickText(app!.session, "Skip");
-  await waitUntil(
-    () => app!.session.execute<boolean>("return !document.querySelector('[role=dialog]');"),
-    15000,
-    "the onboarding to close",
-  );
-}
 
 describe("frame", () => {
   it("starts signed in with the milestones, the wasm pre-load, the inline script and bar-less viewports", async () => {
     app = await startApp();
     await signIn(app, "demo.student", "terrix-demo");
-    await skipOnboarding();
+    await skipOnboarding(app!);
     const log = app.output.join("\n");
     expect(occurrences("[App] Bootstrap started")).toBe(1);
     expect(occurrences("[Clerk] Initialization succeeded")).toBe(1);
@@ -85,7 +76,7 @@ describe("frame", () => {
   it("opens client routes on load, ignoring letter case and a trailing slash, and replaces unknown ones by /", async () => {
     app = await startApp();
     await signIn(app, "demo.student", "terrix-demo");
-    await skipOnboarding();
+    await skipOnboarding(app!);
     for (const [address, expected, title] of [
       ["/settings", "/settings", "Settings"],
       ["/SETTINGS/", "/SETTINGS/", "Settings"],
@@ -93,7 +84,7 @@ describe("frame", () => {
       ["/nope", "/", null],
     ] as const) {
       await app.session.navigate(`${APP_ORIGIN}${address}`);
-      await waitUntil(async () => (await pathname()) === expected, 30000, `${address} to settle on ${expected}`);
+      await waitUntil(async () => (await pathname(app!)) === expected, 30000, `${address} to settle on ${expected}`);
       await waitForText(app.session, "Dashboard", 30000);
       if (title) await waitUntil(async () => (await heading()) === title, 30000, `${title} on ${address}`);
       else await waitForText(app.session, "Ready to train your brain today?", 30000);

@@ -2,7 +2,8 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { rmSync } from "node:fs";
 import { clickText, makeDataHome, startApp, waitForText, waitUntil, type RunningApp } from "./app";
-import { signIn, skipOnboarding } from "./signin";
+import { skipOnboarding } from "./pages";
+import { signIn } from "./signin";
 import { standin } from "./standins";
 
 interface SeenRequest {

@@ -17,15 +17,3 @@ export async function signIn(app: RunningApp, username: string, password: string
   await waitForText(session, "Dashboard");
 }
 
-// The first-run onboarding dialog covers the page until it is skipped.
-export async function skipOnboarding(app: RunningApp): Promise<void> {
-  const { session } = app;
-  const shown = await waitForText(session, "Welcome to Calvorin TERRIX!", 5000).catch(() => false);
-  if (!shown) return;
-  await session.click(await findByText(session, "button", "Skip"));
-  await waitUntil(
-    () => session.execute<boolean>("return !document.body.innerText.includes('Welcome to Calvorin TERRIX!');"),
-    5000,
-    "the onboarding dialog to close",
-  );
-}

@@ -1,5 +1,6 @@
 // Full-window screen while the sign-in state loads; after 5 s it offers a page reload.
 import { useEffect, useState } from "react";
+import { Spinner } from "../kit";
 
 export const STALE_HINT_DELAY_MS = 5000;
 
@@ -14,7 +15,7 @@ export function SessionLoadingScreen() {
   return (
     <div className="flex min-h-screen w-full items-center justify-center bg-background">
       <div className="flex flex-col items-center gap-4">
-        <div className="h-8 w-8 animate-spin rounded-full border-4 border-primary border-t-transparent" />
+        <Spinner />
         <p className="text-sm text-muted-foreground">Loading your session...</p>
         {showHint && (
           <div className="flex flex-col items-center gap-2">

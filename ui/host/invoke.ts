@@ -2,6 +2,7 @@
 // the arguments itself (well-formed strings; bytes as base64), posts them through
 // the transport the host injects into the top frame, and resolves with the reply's
 // value or rejects with the command's error text as a plain string.
+import { bytesToBase64 } from "./base64";
 
 export type InvokeArgs = Record<string, unknown> | Uint8Array | ArrayBuffer;
 
@@ -21,15 +22,6 @@ const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[
 
 function wellFormed(text: string): string {
   return text.replace(LONE_SURROGATE, "\uFFFD");
-}
-
-function bytesToBase64(bytes: Uint8Array): string {
-  let binary = "";
-  const chunk = 0x8000;
-  for (let i = 0; i < bytes.length; i += chunk) {
-    binary += String.fromCharCode(...bytes.subarray(i, i + chunk));
-  }
-  return btoa(binary);
 }
 
 function serialise(cmd: string, args: InvokeArgs | undefined): string {
