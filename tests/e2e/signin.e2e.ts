@@ -33,6 +33,7 @@ describe("sign-in", () => {
     const paths = seen.map((r) => `${r.method} ${r.path}`);
     expect(paths).toContain("GET /v1/environment");
     expect(paths).toContain("GET /v1/client");
+    expect(seen[0].authorization).toBe("");
     for (const request of seen) {
       expect(request.query._is_native).toBe("1");
       expect(request.cookiePresent).toBe(false);
