@@ -54,4 +54,5 @@ run: e2e-app
 	scripts/with-standins --seed $(E2E_APP)
 
 bench: e2e-app
+	@scripts/setup --bench
 	scripts/bench
