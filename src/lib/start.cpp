@@ -1,5 +1,6 @@
 #include "lib/start.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +20,9 @@
 namespace terrix::lib {
 
 void start(StartOptions options) {
+  // A closed standard output (the log's console sink) or a peer that hangs up must end
+  // that one write with EPIPE, never the application. Set before any thread starts.
+  std::signal(SIGPIPE, SIG_IGN);
   host::EnvironmentReader getenv =
       options.getenv ? options.getenv : host::EnvironmentReader([](const char* n) {
         return static_cast<const char*>(std::getenv(n));

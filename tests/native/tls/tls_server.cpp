@@ -6,6 +6,7 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -106,6 +107,9 @@ struct TlsServer::Tls {
 
 TlsServer::TlsServer(const IssuedCertificate& certificate, Handler handler)
     : tls_(std::make_unique<Tls>()), handler_(std::move(handler)) {
+  // A client that hangs up mid-answer (a cancelled or quitting call) must end the
+  // write with EPIPE, not end the test process.
+  signal(SIGPIPE, SIG_IGN);
   tls_->context = SSL_CTX_new(TLS_server_method());
   BIO* cert_bio = BIO_new_mem_buf(certificate.certificate_pem.data(),
                                   static_cast<int>(certificate.certificate_pem.size()));

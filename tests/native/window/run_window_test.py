@@ -168,6 +168,25 @@ def main():
             expect(status == 101, f"status {status}")
             expect("error while setting up the application: cannot open the display" in err, f"stderr {err[-500:]}")
             expect("Calvorin startup complete" not in out, "startup line without a window")
+        elif args.scenario == "closed_stdout":
+            # Started from a pipe whose reader has gone: every log line meets a closed
+            # standard output, and the page must still run to its normal close.
+            env = dict(os.environ, XDG_DATA_HOME=data_home)
+            env.pop("VITE_CLERK_PUBLISHABLE_KEY", None)
+            process = subprocess.Popen(XVFB + [args.host], env=env, stdout=subprocess.PIPE,
+                                       stderr=subprocess.DEVNULL, start_new_session=True)
+            process.stdout.close()
+            try:
+                status = process.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, 9)
+                status = process.wait()
+                failures.append("timed out after 60 s")
+            expect(status == 0, f"status {status} with standard output closed")
+            logs = os.path.join(data_dir, "logs")
+            text = "".join(open(os.path.join(logs, f), encoding="utf-8", errors="replace").read()
+                           for f in os.listdir(logs)) if os.path.isdir(logs) else ""
+            expect("Calvorin startup complete" in text, "no start-up line in the log file")
         else:
             failures.append(f"unknown scenario {args.scenario}")
     finally:
