@@ -6,19 +6,19 @@ namespace terrix::host {
 
 void TaskRuntime::spawn(std::function<void()> task) {
   {
-    const std::lock_guard lock(mutex_);
-    ++running_;
+    const std::lock_guard lock(tasks_->mutex);
+    ++tasks_->running;
   }
-  std::thread([this, task = std::move(task)] {
+  std::thread([tasks = tasks_, task = std::move(task)] {
     task();
-    const std::lock_guard lock(mutex_);
-    if (--running_ == 0) idle_.notify_all();
+    const std::lock_guard lock(tasks->mutex);
+    if (--tasks->running == 0) tasks->idle.notify_all();
   }).detach();
 }
 
 bool TaskRuntime::drain(std::chrono::milliseconds limit) {
-  std::unique_lock lock(mutex_);
-  return idle_.wait_for(lock, limit, [this] { return running_ == 0; });
+  std::unique_lock lock(tasks_->mutex);
+  return tasks_->idle.wait_for(lock, limit, [this] { return tasks_->running == 0; });
 }
 
 }  // namespace terrix::host

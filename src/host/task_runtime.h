@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "host/runtime.h"
@@ -27,11 +28,16 @@ class TaskRuntime : public Runtime {
   bool drain(std::chrono::milliseconds limit);
 
  private:
+  // Shared with every task's thread, which may end after the runtime itself is gone.
+  struct Tasks {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int running = 0;
+  };
+
   std::function<void(std::function<void()>)> post_;
   std::atomic<bool> quitting_{false};
-  std::mutex mutex_;
-  std::condition_variable idle_;
-  int running_ = 0;
+  std::shared_ptr<Tasks> tasks_ = std::make_shared<Tasks>();
 };
 
 }  // namespace terrix::host

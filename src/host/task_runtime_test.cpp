@@ -38,5 +38,18 @@ TEST(TaskRuntime, DrainGivesUpAfterItsLimit) {
   EXPECT_TRUE(runtime.drain(5s));
 }
 
+TEST(TaskRuntime, ATaskMayOutliveItsRuntime) {
+  std::atomic<bool> finished{false};
+  {
+    auto runtime = runtime_without_loop();
+    runtime.spawn([&] {
+      std::this_thread::sleep_for(100ms);
+      finished = true;
+    });
+  }
+  while (!finished) std::this_thread::sleep_for(5ms);
+  std::this_thread::sleep_for(50ms);  // the task's thread finishes its bookkeeping
+}
+
 }  // namespace
 }  // namespace terrix::host
