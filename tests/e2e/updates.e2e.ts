@@ -55,9 +55,16 @@ function dataHomeWithLinkRecorder(): { dataHome: string; configHome: string; ope
   return { dataHome, configHome, opened };
 }
 
-// Leaves the updates page and comes back, so it loads both lists again.
+// Leaves the updates page and comes back, so it loads both lists again. The router
+// renders a navigation in a transition: the address changes before the old page goes,
+// so the settings page must be on screen before the way back.
 async function openFeed(app: RunningApp): Promise<void> {
   await openFromSidebar(app, "Settings", "/settings");
+  await waitUntil(
+    () => app.session.execute<boolean>(`return document.querySelector("main h1")?.textContent === "Settings";`),
+    15000,
+    "the settings page",
+  );
   await openFromSidebar(app, "Updates", "/updates");
   await waitUntil(
     () =>
