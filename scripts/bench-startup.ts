@@ -96,7 +96,16 @@ async function measure(
   const driver = spawn(driverCommand, [`--port=${port}`], { env, stdio: "ignore" });
   const base = `http://127.0.0.1:${port}`;
   try {
-    for (let i = 0; i < 100 && !(await fetch(`${base}/status`).then((r) => r.ok, () => false)); i++) await sleep(100);
+    for (
+      let i = 0;
+      i < 100 &&
+      !(await fetch(`${base}/status`).then(
+        (r) => r.ok,
+        () => false,
+      ));
+      i++
+    )
+      await sleep(100);
     const sessionPromise = WebDriverSession.create(base, capabilities);
     const rootPid = await browserRoot(driver, processName);
     const startedAt = bootEpochMs() + (processStat(rootPid)!.startTicks * 1000) / CLOCK_TICKS_PER_SECOND;
@@ -121,8 +130,12 @@ async function measure(
 
 function serveDist(port: number) {
   const types: Record<string, string> = {
-    ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
-    ".wasm": "application/wasm", ".png": "image/png", ".svg": "image/svg+xml",
+    ".html": "text/html",
+    ".js": "text/javascript",
+    ".css": "text/css",
+    ".wasm": "application/wasm",
+    ".png": "image/png",
+    ".svg": "image/svg+xml",
   };
   return createHttpServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url!, "http://x").pathname)).replace(/^\/+/, "");
@@ -143,7 +156,9 @@ function summary(label: string, samples: Sample[]) {
   const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const startup = median(samples.map((s) => s.startupMs));
   const rss = median(samples.map((s) => s.rssMiB));
-  console.log(`${label.padEnd(22)} start-up to first paint ${startup.toFixed(0).padStart(6)} ms   RSS ${rss.toFixed(0).padStart(5)} MiB   (median of ${samples.length})`);
+  console.log(
+    `${label.padEnd(22)} start-up to first paint ${startup.toFixed(0).padStart(6)} ms   RSS ${rss.toFixed(0).padStart(5)} MiB   (median of ${samples.length})`,
+  );
   return { startup, rss };
 }
 
@@ -151,30 +166,53 @@ async function main() {
   const dataHome = mkdtempSync(join(tmpdir(), "terrix-bench-"));
   const ours: Sample[] = [];
   for (let i = 0; i < runs; i++) {
-    ours.push(await measure("WebKitWebDriver",
-      { "webkitgtk:browserOptions": { binary: appBinary, args: ["--automation"] } },
-      /^calvorin-terrix/, { ...process.env, XDG_DATA_HOME: dataHome }));
+    ours.push(
+      await measure(
+        "WebKitWebDriver",
+        { "webkitgtk:browserOptions": { binary: appBinary, args: ["--automation"] } },
+        /^calvorin-terrix/,
+        { ...process.env, XDG_DATA_HOME: dataHome },
+      ),
+    );
   }
   const httpPort = await freePort();
   const server = serveDist(httpPort);
   const chromium: Sample[] = [];
   for (let i = 0; i < runs; i++) {
     const profile = mkdtempSync(join(tmpdir(), "terrix-bench-chromium-"));
-    chromium.push(await measure("chromedriver", {
-      "goog:chromeOptions": {
-        binary: "/usr/bin/chromium",
-        args: [`--app=http://127.0.0.1:${httpPort}/`, `--user-data-dir=${profile}`, "--no-sandbox", "--disable-gpu",
-          "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update",
-          "--disable-sync", "--window-size=1200,800"],
-      },
-    }, /^chromium/, process.env));
+    chromium.push(
+      await measure(
+        "chromedriver",
+        {
+          "goog:chromeOptions": {
+            binary: "/usr/bin/chromium",
+            args: [
+              `--app=http://127.0.0.1:${httpPort}/`,
+              `--user-data-dir=${profile}`,
+              "--no-sandbox",
+              "--disable-gpu",
+              "--disable-quic",
+              "--no-first-run",
+              "--disable-background-networking",
+              "--disable-component-update",
+              "--disable-sync",
+              "--window-size=1200,800",
+            ],
+          },
+        },
+        /^chromium/,
+        process.env,
+      ),
+    );
     rmSync(profile, { recursive: true, force: true });
   }
   server.close();
   rmSync(dataHome, { recursive: true, force: true });
   const a = summary("Calvorin TERRIX", ours);
   const b = summary("Chromium app mode", chromium);
-  console.log(`ratio (ours / Chromium): start-up ${(a.startup / b.startup).toFixed(2)}   RSS ${(a.rss / b.rss).toFixed(2)}`);
+  console.log(
+    `ratio (ours / Chromium): start-up ${(a.startup / b.startup).toFixed(2)}   RSS ${(a.rss / b.rss).toFixed(2)}`,
+  );
 }
 
 await main();

@@ -10,7 +10,8 @@ import react from "@vitejs/plugin-react";
 import { build, runnerImport } from "vite";
 
 const root = resolve(import.meta.dirname, "..");
-const load = async (path) => (await runnerImport(resolve(root, path), { configFile: false, root, logLevel: "error" })).module;
+const load = async (path) =>
+  (await runnerImport(resolve(root, path), { configFile: false, root, logLevel: "error" })).module;
 
 export async function nodeRunner() {
   globalThis.__sqlWasmBinary = new Uint8Array(readFileSync(resolve(root, "node_modules/sql.js/dist/sql-wasm.wasm")));

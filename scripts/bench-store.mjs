@@ -22,7 +22,9 @@ if (!inNode && !process.env.DISPLAY) {
 const quick = args.has("--quick");
 const count = args.has("--capacity");
 const sizes = quick ? [10, 150] : [10, 100, 150, 185, 1000];
-const options = quick ? { runs: 3, progressRuns: 5, perStatementRuns: 1 } : { runs: 9, progressRuns: 30, perStatementRuns: 3 };
+const options = quick
+  ? { runs: 3, progressRuns: 5, perStatementRuns: 1 }
+  : { runs: 9, progressRuns: 30, perStatementRuns: 3 };
 
 const ms = (value) => (value === null ? "-" : value.toFixed(1));
 const table = (title, header, rows) => {
@@ -42,7 +44,18 @@ try {
 
   table(
     `1. save of one 130-answer drill, sound form (one transaction, one export, one setItem), median of ${options.runs}; target < 100 ms at 150 in the engine`,
-    ["sessions", "image bytes", "JSON chars", "total ms", "transaction ms (the rest)", "export ms", "encode ms", "setItem ms", "read-back ms", "note"],
+    [
+      "sessions",
+      "image bytes",
+      "JSON chars",
+      "total ms",
+      "transaction ms (the rest)",
+      "export ms",
+      "encode ms",
+      "setItem ms",
+      "read-back ms",
+      "note",
+    ],
     figures.map((f) => [
       f.sessions,
       f.imageBytes,
@@ -61,7 +74,9 @@ try {
     ["sessions", "7D", "30D", "All"],
     figures.map((f) => [
       f.sessions,
-      ...["7D", "30D", "All"].map((r) => `${ms(f.progress[r].cold)} / ${ms(f.progress[r].median)} / ${ms(f.progress[r].max)}`),
+      ...["7D", "30D", "All"].map(
+        (r) => `${ms(f.progress[r].cold)} / ${ms(f.progress[r].median)} / ${ms(f.progress[r].max)}`,
+      ),
     ]),
   );
   table(
@@ -84,7 +99,14 @@ try {
   table(
     `5. sessions that fit in the 5 MiB quota (${count ? "counted: saved one by one until refused even after VACUUM" : "estimated from the growth of the image; --capacity counts them"})`,
     ["drill", "answers", "chars per session", "estimate", "counted", "image bytes at the limit"],
-    capacity.map((c) => [c.name, c.answers, c.charsPerSession, c.estimate, c.counted ?? "-", c.imageBytesAtLimit ?? "-"]),
+    capacity.map((c) => [
+      c.name,
+      c.answers,
+      c.charsPerSession,
+      c.estimate,
+      c.counted ?? "-",
+      c.imageBytesAtLimit ?? "-",
+    ]),
   );
   table(
     `6. per-statement form (one save per statement, n + 1 saves) beside the sound form, median of ${options.perStatementRuns}; target ratio >= 50 at 150`,

@@ -33,7 +33,10 @@ async function freePort(): Promise<number> {
 async function waitForDriver(base: string, driver: ChildProcess): Promise<void> {
   for (let attempt = 0; attempt < 100; attempt++) {
     if (driver.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${driver.exitCode}`);
-    const ready = await fetch(`${base}/status`).then((r) => r.ok, () => false);
+    const ready = await fetch(`${base}/status`).then(
+      (r) => r.ok,
+      () => false,
+    );
     if (ready) return;
     await sleep(100);
   }
@@ -105,7 +108,12 @@ export function waitForText(session: WebDriverSession, text: string, timeoutMs =
 }
 
 // The visible element matching css whose text (or value/label) equals text exactly.
-export async function findByText(session: WebDriverSession, css: string, text: string, timeoutMs = 15000): Promise<ElementRef> {
+export async function findByText(
+  session: WebDriverSession,
+  css: string,
+  text: string,
+  timeoutMs = 15000,
+): Promise<ElementRef> {
   const found = await waitUntil(
     () =>
       session.execute<ElementRef | null>(
@@ -120,6 +128,10 @@ export async function findByText(session: WebDriverSession, css: string, text: s
   return found!;
 }
 
-export async function clickText(session: WebDriverSession, text: string, css = "button, a, [role=tab], [role=button]"): Promise<void> {
+export async function clickText(
+  session: WebDriverSession,
+  text: string,
+  css = "button, a, [role=tab], [role=button]",
+): Promise<void> {
   await session.click(await findByText(session, css, text));
 }

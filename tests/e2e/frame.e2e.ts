@@ -29,7 +29,6 @@ const heading = () =>
   app!.session.execute<string | null>("return document.querySelector('main h1')?.textContent ?? null;");
 const occurrences = (text: string) => app!.output.filter((line) => line.includes(text)).length;
 
-
 describe("frame", () => {
   it("starts signed in with the milestones, the wasm pre-load, the inline script and bar-less viewports", async () => {
     app = await startApp();

@@ -18,7 +18,10 @@ function expectedHashes(): string[] {
   const scripts = readdirSync(join(dist, "assets")).filter((name) => /\.m?js$/.test(name));
   const page = readFileSync(join(dist, "index.html"), "utf8");
   const inline = [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1].replace(/\r\n?/g, "\n"));
-  return [...scripts.map((name) => sha256Source(readFileSync(join(dist, "assets", name)))), ...inline.map(sha256Source)];
+  return [
+    ...scripts.map((name) => sha256Source(readFileSync(join(dist, "assets", name)))),
+    ...inline.map(sha256Source),
+  ];
 }
 
 interface Served {
@@ -54,7 +57,10 @@ describe("served files", () => {
     expect(route.status).toBe(200);
     expect(route.type).toBe("text/html");
     expect(route.body).toBe(index.body);
-    const scriptSrc = route.csp!.split(";").map((d) => d.trim().split(/\s+/)).find((d) => d[0] === "script-src")!;
+    const scriptSrc = route
+      .csp!.split(";")
+      .map((d) => d.trim().split(/\s+/))
+      .find((d) => d[0] === "script-src")!;
     expect(scriptSrc).toContain("'self'");
     expect(scriptSrc).toContain("'wasm-unsafe-eval'");
     const hashes = scriptSrc.filter((source) => source.startsWith("'sha256-"));
@@ -76,7 +82,8 @@ describe("served files", () => {
   it("shows the application again after a reload on a client route", async () => {
     await app.session.navigate(`${APP_ORIGIN}/progress`);
     await waitUntil(
-      () => app.session.execute<boolean>("return document.readyState === 'complete' && !!document.getElementById('root');"),
+      () =>
+        app.session.execute<boolean>("return document.readyState === 'complete' && !!document.getElementById('root');"),
       15000,
       "the reloaded page",
     );
@@ -111,14 +118,18 @@ describe("the bridge", () => {
 
   it("refuses an HTTP fetch outside the scope without sending it", async () => {
     const reply = await callNative(app.session, "plugin:http|fetch", {
-      method: "GET", url: "https://example.invalid/", headers: [], body: null,
+      method: "GET",
+      url: "https://example.invalid/",
+      headers: [],
+      body: null,
     });
     expect(reply.ok).toBe(false);
   });
 });
 
 describe("proxy_request from the page to the backend stand-in", () => {
-  const proxy = (url: string) => callNative(app.session, "proxy_request", { request: { url, method: "GET", headers: {} } });
+  const proxy = (url: string) =>
+    callNative(app.session, "proxy_request", { request: { url, method: "GET", headers: {} } });
 
   it("answers status, headers and body in that order, with only the kept headers", async () => {
     await standin("backend", "POST", "/__standin/reset", { seed: "sample" });
@@ -147,7 +158,9 @@ describe("proxy_request from the page to the backend stand-in", () => {
     });
     await standin("backend", "POST", "/__standin/mode", { list: "posts", mode: "normal" });
     await standin("backend", "POST", "/__standin/script", {
-      path: "/notifications", status: 200, headers: { "Content-Type": "text/plain; charset=windows-1252" },
+      path: "/notifications",
+      status: 200,
+      headers: { "Content-Type": "text/plain; charset=windows-1252" },
       bodyBase64: Buffer.from([0x63, 0x61, 0x66, 0xe9, 0x20, 0x80]).toString("base64"),
     });
     const reply = await proxy("https://backend.terrix.test/notifications");

@@ -47,10 +47,14 @@ async function lastSessionId(): Promise<number> {
 }
 
 async function waitForSave(after: number): Promise<number> {
-  return waitUntil(async () => {
-    const id = await lastSessionId();
-    return id > after ? id : 0;
-  }, 15000, "the session to be stored");
+  return waitUntil(
+    async () => {
+      const id = await lastSessionId();
+      return id > after ? id : 0;
+    },
+    15000,
+    "the session to be stored",
+  );
 }
 
 // One Flash question: its flashes as observed, answered with `typed` (the sum when omitted).
@@ -130,8 +134,22 @@ describe("practice", () => {
     expect(Number(stored.row.finished_at) - Number(stored.row.started_at)).toBe(Number(stored.row.duration_ms));
     expect(Number(stored.row.duration_ms)).toBeGreaterThanOrEqual(3000);
     expect(stored.answers).toEqual([
-      { question_index: 0, round: 1, question_json: JSON.stringify(first), user_answer: sum(first), correct_answer: sum(first), correct: 1 },
-      { question_index: 1, round: 1, question_json: JSON.stringify(second), user_answer: -12, correct_answer: sum(second), correct: 0 },
+      {
+        question_index: 0,
+        round: 1,
+        question_json: JSON.stringify(first),
+        user_answer: sum(first),
+        correct_answer: sum(first),
+        correct: 1,
+      },
+      {
+        question_index: 1,
+        round: 1,
+        question_json: JSON.stringify(second),
+        user_answer: -12,
+        correct_answer: sum(second),
+        correct: 0,
+      },
     ]);
 
     // The summary stays after the save has completed.
@@ -205,7 +223,10 @@ describe("practice", () => {
 
     await clickText(session(), "Next");
     await waitUntil(
-      () => session().execute<boolean>("return document.querySelector('[data-testid=listening-indicator]')?.dataset.speaking === 'true';"),
+      () =>
+        session().execute<boolean>(
+          "return document.querySelector('[data-testid=listening-indicator]')?.dataset.speaking === 'true';",
+        ),
       10000,
       "the second question to be spoken",
     );
@@ -221,8 +242,18 @@ describe("practice", () => {
     expect(await tiles(session())).toMatchObject({ Answered: "1", Remaining: "1" });
 
     const stored = await storedSession(await waitForSave(before));
-    expect(stored.row).toMatchObject({ practice_type: "Listening", mode: "Custom", total: 2, answered: 1, ended_early: 1 });
-    expect(JSON.parse(String(stored.row.settings_json))).toMatchObject({ formula: "Small Friends", subtraction: true, speed: "Faster" });
+    expect(stored.row).toMatchObject({
+      practice_type: "Listening",
+      mode: "Custom",
+      total: 2,
+      answered: 1,
+      ended_early: 1,
+    });
+    expect(JSON.parse(String(stored.row.settings_json))).toMatchObject({
+      formula: "Small Friends",
+      subtraction: true,
+      speed: "Faster",
+    });
     expect(stored.answers.map((a) => a.question_json)).toEqual([JSON.stringify(numbers)]);
     await clickText(session(), "Back to Menu");
   });
@@ -315,7 +346,8 @@ describe("practice", () => {
 
   it("draws the curriculum: three Listening levels, then two Flash levels", async () => {
     await session().navigate(`${APP_ORIGIN}/structure`);
-    const levels = () => session().execute<string[]>("return [...document.querySelectorAll('main h3')].map((h) => h.textContent);");
+    const levels = () =>
+      session().execute<string[]>("return [...document.querySelectorAll('main h3')].map((h) => h.textContent);");
     await waitUntil(async () => (await levels()).length > 0, 30000, "the structure cards");
     expect(await selectedTab(session())).toEqual(["Listening"]);
     expect(await levels()).toEqual(["Prefoundation", "Foundation", "Construction"]);

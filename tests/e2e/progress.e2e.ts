@@ -18,7 +18,10 @@ const ZONE = "America/New_York";
 // Mon 10 March 2025, 10:00 EDT.
 const NOW = Date.UTC(2025, 2, 10, 14);
 
-const structured = (practiceType: "Listening" | "Flash", level: "Foundation" | "Construction" = "Foundation"): PracticeSettings => ({
+const structured = (
+  practiceType: "Listening" | "Flash",
+  level: "Foundation" | "Construction" = "Foundation",
+): PracticeSettings => ({
   mode: "Structured",
   level,
   practiceType,
@@ -45,7 +48,13 @@ function answers(answered: number, correct: number): AnswerResult[] {
   });
 }
 
-function session(finishedAt: number, settings: PracticeSettings, answered: number, correct: number, extra: Partial<SessionResult> = {}): SessionResult {
+function session(
+  finishedAt: number,
+  settings: PracticeSettings,
+  answered: number,
+  correct: number,
+  extra: Partial<SessionResult> = {},
+): SessionResult {
   return {
     settings,
     results: answers(answered, correct),
@@ -105,10 +114,14 @@ const figures = () => app.session.execute<Figures>(FIGURES);
 async function expectFigures(expected: (f: Figures) => unknown, shape: unknown): Promise<Figures> {
   let last: Figures | undefined;
   try {
-    await waitUntil(async () => {
-      last = await figures();
-      return isDeepStrictEqual(expected(last), shape);
-    }, 15000, "the figures");
+    await waitUntil(
+      async () => {
+        last = await figures();
+        return isDeepStrictEqual(expected(last), shape);
+      },
+      15000,
+      "the figures",
+    );
   } catch {
     // fall through to the comparison, which shows the difference
   }
@@ -159,12 +172,19 @@ describe("progress", () => {
   it("counts the seeded history by New York days across midnight and the clock change", async () => {
     expect(await app.session.execute<string>("return Intl.DateTimeFormat().resolvedOptions().timeZone;")).toBe(ZONE);
     expect(await app.session.execute<number>(SET_PAGE_CLOCK, [NOW])).toBeLessThan(1000);
-    expect(await app.session.execute<string>("return new Date().toString();")).toMatch(/^Mon Mar 10 2025 10:00:0\d GMT-0400/);
+    expect(await app.session.execute<string>("return new Date().toString();")).toMatch(
+      /^Mon Mar 10 2025 10:00:0\d GMT-0400/,
+    );
     await clickText(app.session, "Progress", "button");
     await waitForText(app.session, "Track accuracy, volume, and recent practice patterns");
 
     // 30D is where the page starts.
-    const thirty = await expectFigures((f) => f.metrics, { Streak: "4d", Accuracy: "28%", Answered: "250", Sessions: "6" });
+    const thirty = await expectFigures((f) => f.metrics, {
+      Streak: "4d",
+      Accuracy: "28%",
+      Answered: "250",
+      Sessions: "6",
+    });
     expect(thirty.panels).toEqual({
       Listening: ["Listening", "80%", "35 answered · 3 sessions"],
       Flash: ["Flash", "20%", "215 answered · 3 sessions"],
@@ -173,17 +193,34 @@ describe("progress", () => {
     expect(thirty.bars.find((bar) => bar[0] === "2025-03-02")).toEqual(["2025-03-02", "Sun 2: 200 questions", "100%"]);
     expect(thirty.bars.find((bar) => bar[0] === "2025-03-09")).toEqual(["2025-03-09", "Sun 9: 25 questions", "12.5%"]);
     expect(thirty.rows.map((row) => row.id)).toEqual([ID.E, ID.D, ID.C, ID.B, ID.A, ID.F]);
-    expect(thirty.rows.find((row) => row.id === ID.F)).toMatchObject({ accuracy: "15%", ratio: "29/200", endedEarly: false });
+    expect(thirty.rows.find((row) => row.id === ID.F)).toMatchObject({
+      accuracy: "15%",
+      ratio: "29/200",
+      endedEarly: false,
+    });
 
     await chooseRange("7D");
-    const seven = await expectFigures((f) => f.metrics, { Streak: "4d", Accuracy: "82%", Answered: "50", Sessions: "5" });
+    const seven = await expectFigures((f) => f.metrics, {
+      Streak: "4d",
+      Accuracy: "82%",
+      Answered: "50",
+      Sessions: "5",
+    });
     expect(seven.panels).toEqual({
       Listening: ["Listening", "80%", "35 answered · 3 sessions"],
       Flash: ["Flash", "87%", "15 answered · 2 sessions"],
     });
     // Tue to Mon: 0, 0, 0, 7, 10, 25, 8; UTC days would read 0, 0, 0, 7, 0, 30, 13.
     expect(seven.bars).toEqual(expectedBars(7, IN_7_DAYS));
-    expect(seven.bars.map((bar) => bar[1].split(":")[0].split(" ")[0])).toEqual(["Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Mon"]);
+    expect(seven.bars.map((bar) => bar[1].split(":")[0].split(" ")[0])).toEqual([
+      "Tue",
+      "Wed",
+      "Thu",
+      "Fri",
+      "Sat",
+      "Sun",
+      "Mon",
+    ]);
     expect(seven.rows.map((row) => row.id)).toEqual([ID.E, ID.D, ID.C, ID.B, ID.A]);
     expect(seven.rows.map((row) => row.endedEarly)).toEqual([false, false, true, false, false]);
     expect(seven.rows.find((row) => row.id === ID.D)!.line).toBe("Mar 9, 11:50 PM · Foundation · Normal");
@@ -195,7 +232,12 @@ describe("progress", () => {
     expect(seven.rows.find((row) => row.id === ID.C)!.line).toBe("Mar 9, 12:10 AM · Foundation · Normal");
 
     await chooseRange("All");
-    const all = await expectFigures((f) => f.metrics, { Streak: "4d", Accuracy: "31%", Answered: "260", Sessions: "7" });
+    const all = await expectFigures((f) => f.metrics, {
+      Streak: "4d",
+      Accuracy: "31%",
+      Answered: "260",
+      Sessions: "7",
+    });
     expect(all.panels).toEqual({
       Listening: ["Listening", "84%", "45 answered · 4 sessions"],
       Flash: ["Flash", "20%", "215 answered · 3 sessions"],
@@ -238,8 +280,15 @@ describe("progress", () => {
     await clickText(app.session, "Progress", "button");
     await expectFigures((f) => f.metrics.Sessions, "6");
     const sizeBefore = (await pageImage(app.session))!.length;
-    await app.session.click(await app.session.find(`li[data-session-id="${ID.F}"] button[aria-label="Delete session"]`));
-    const after = await expectFigures((f) => f.metrics, { Streak: "4d", Accuracy: "82%", Answered: "50", Sessions: "5" });
+    await app.session.click(
+      await app.session.find(`li[data-session-id="${ID.F}"] button[aria-label="Delete session"]`),
+    );
+    const after = await expectFigures((f) => f.metrics, {
+      Streak: "4d",
+      Accuracy: "82%",
+      Answered: "50",
+      Sessions: "5",
+    });
     expect(after.rows.map((row) => row.id)).toEqual([ID.E, ID.D, ID.C, ID.B, ID.A]);
     expect(after.panels.Flash).toEqual(["Flash", "87%", "15 answered · 2 sessions"]);
     expect(after.bars).toEqual(expectedBars(30, IN_7_DAYS));
@@ -264,7 +313,9 @@ describe("progress", () => {
       await app.session.navigate(`${APP_ORIGIN}${address}`);
       await findByText(app.session, "main h1", "Session not found", 30000);
       await waitForText(app.session, "This practice session is no longer available.");
-      expect(await app.session.execute<boolean>("return document.body.innerText.includes('Calvorin could not start');")).toBe(false);
+      expect(
+        await app.session.execute<boolean>("return document.body.innerText.includes('Calvorin could not start');"),
+      ).toBe(false);
     }
     await app.session.navigate(`${APP_ORIGIN}/progress/session/${ID.D}`);
     await waitForText(app.session, "Practice Complete", 30000);

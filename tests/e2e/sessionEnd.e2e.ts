@@ -29,7 +29,12 @@ describe("end of a session", () => {
        const warn = console.warn.bind(console);
        console.warn = (...args) => { window.__warnings.push(args.map(String).join(" ")); warn(...args); };`,
     );
-    await standin("backend", "POST", "/__standin/script", { path: "/admin/posts", status: 401, body: '{"detail":"Token expired"}', times: 20 });
+    await standin("backend", "POST", "/__standin/script", {
+      path: "/admin/posts",
+      status: 401,
+      body: '{"detail":"Token expired"}',
+      times: 20,
+    });
     // The entry is a sidebar button; a script click avoids its tooltip layer. The
     // "Manage" tab lists the posts through an administration request.
     await app.session.execute(
@@ -46,12 +51,17 @@ describe("end of a session", () => {
     app = await startApp();
     await waitUntil(onSignIn, 30000, "the sign-in page");
     await standin("signin", "POST", "/__standin/fault", { path: "/v1/client/sign_ins", stall: true });
-    await app.session.type(await waitUntil(() => app!.session.find("#identifier"), 15000, "the username field"), "demo.student");
+    await app.session.type(
+      await waitUntil(() => app!.session.find("#identifier"), 15000, "the username field"),
+      "demo.student",
+    );
     await app.session.type(await app.session.find("#password"), "terrix-demo");
     await clickText(app.session, "Sign in");
     await waitForText(app.session, "Signing in...", 5000);
     await findByText(app.session, "button", "Sign in", 40000);
-    const message = await app.session.execute<string>("return document.querySelector('[role=alert]')?.innerText ?? '';");
+    const message = await app.session.execute<string>(
+      "return document.querySelector('[role=alert]')?.innerText ?? '';",
+    );
     expect(message).not.toBe("");
   });
 });

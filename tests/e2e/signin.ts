@@ -16,4 +16,3 @@ export async function signIn(app: RunningApp, username: string, password: string
   await waitUntil(async () => !(await session.url()).endsWith("/sign-in"), 30000, "leaving the sign-in page");
   await waitForText(session, "Dashboard");
 }
-

@@ -19,14 +19,22 @@ export function standin<T>(name: keyof typeof STANDINS, method: string, path: st
   const text = body === undefined ? undefined : JSON.stringify(body);
   return new Promise((done, fail) => {
     const call = request(
-      { host: "127.0.0.1", port, servername: host, ca: ca(), method, path,
-        headers: { host, ...(text ? { "content-type": "application/json" } : {}) } },
+      {
+        host: "127.0.0.1",
+        port,
+        servername: host,
+        ca: ca(),
+        method,
+        path,
+        headers: { host, ...(text ? { "content-type": "application/json" } : {}) },
+      },
       (response) => {
         const chunks: Buffer[] = [];
         response.on("data", (chunk: Buffer) => chunks.push(chunk));
         response.on("end", () => {
           const raw = Buffer.concat(chunks).toString("utf8");
-          if ((response.statusCode ?? 500) >= 400) fail(new Error(`${name} ${method} ${path}: ${response.statusCode} ${raw}`));
+          if ((response.statusCode ?? 500) >= 400)
+            fail(new Error(`${name} ${method} ${path}: ${response.statusCode} ${raw}`));
           else done((raw ? JSON.parse(raw) : null) as T);
         });
       },

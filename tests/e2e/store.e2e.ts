@@ -44,13 +44,21 @@ describe("store in the real engine", () => {
     await choose(app.session, "Questions", "2");
     await clickText(app.session, "Start Flash Practice");
     await answer(app.session, "7");
-    await waitUntil(() => app!.session.execute<boolean>("return /Correct!|Incorrect/.test(document.body.innerText);"), 15000, "feedback");
+    await waitUntil(
+      () => app!.session.execute<boolean>("return /Correct!|Incorrect/.test(document.body.innerText);"),
+      15000,
+      "feedback",
+    );
     await clickText(app.session, "End Early");
     await waitForSummary(app.session);
-    const saved = await waitUntil(async () => {
-      const rows = await storedRows(app!.session, SESSIONS);
-      return rows.length === 1 ? rows : null;
-    }, 15000, "the stored session").then((rows) => rows!);
+    const saved = await waitUntil(
+      async () => {
+        const rows = await storedRows(app!.session, SESSIONS);
+        return rows.length === 1 ? rows : null;
+      },
+      15000,
+      "the stored session",
+    ).then((rows) => rows!);
     expect(saved[0]).toMatchObject({ id: 1, practice_type: "Flash", answered: 1, ended_early: 1 });
     const answers = await storedRows(app.session, ANSWERS);
     expect(answers).toMatchObject([{ session_id: 1, question_index: 0, user_answer: 7 }]);
@@ -75,7 +83,9 @@ describe("store in the real engine", () => {
   it("counts a session at 00:30 in Tokyo on today's bar when the application runs in Tokyo", async () => {
     app = await startApp({ dataHome, env: { TZ: "Asia/Tokyo" } });
     await signIn(app, "demo.student", "terrix-demo");
-    expect(await app.session.execute<string>("return Intl.DateTimeFormat().resolvedOptions().timeZone;")).toBe("Asia/Tokyo");
+    expect(await app.session.execute<string>("return Intl.DateTimeFormat().resolvedOptions().timeZone;")).toBe(
+      "Asia/Tokyo",
+    );
     // Today's date in Tokyo by the page's clock; 00:30 there is 15:30 UTC of the day before.
     const now = await app.session.execute<number>("return Date.now();");
     const today = new Intl.DateTimeFormat("en-CA", { timeZone: "Asia/Tokyo" }).format(now);
@@ -92,7 +102,13 @@ describe("store in the real engine", () => {
       app.session,
       await buildHistoryImage([
         {
-          settings: { mode: "Structured", level: "Foundation", practiceType: "Flash", numQuestions: 5, speed: "Normal" },
+          settings: {
+            mode: "Structured",
+            level: "Foundation",
+            practiceType: "Flash",
+            numQuestions: 5,
+            speed: "Normal",
+          },
           results,
           total: 4,
           startedAt: finishedAt - 60_000,
@@ -104,12 +120,16 @@ describe("store in the real engine", () => {
     );
     await app.session.navigate(`${APP_ORIGIN}/progress`);
     await clickText(app.session, "7D", "[role=tab]");
-    const bars = await waitUntil(async () => {
-      const found = await app!.session.execute<[string, string][]>(
-        "return [...document.querySelectorAll('[data-activity-day]')].map((b) => [b.dataset.activityDay, b.style.height]);",
-      );
-      return found.length === 7 && found.some(([, height]) => height === "100%") ? found : null;
-    }, 30000, "the 7-day bars").then((found) => found!);
+    const bars = await waitUntil(
+      async () => {
+        const found = await app!.session.execute<[string, string][]>(
+          "return [...document.querySelectorAll('[data-activity-day]')].map((b) => [b.dataset.activityDay, b.style.height]);",
+        );
+        return found.length === 7 && found.some(([, height]) => height === "100%") ? found : null;
+      },
+      30000,
+      "the 7-day bars",
+    ).then((found) => found!);
     expect(bars.at(-1)).toEqual([today, "100%"]);
     expect(bars.slice(0, 6).every(([, height]) => height === "2%")).toBe(true);
     await findByText(app.session, "[data-metric=Streak] span", "1d");

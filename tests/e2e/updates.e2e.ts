@@ -51,7 +51,10 @@ function dataHomeWithLinkRecorder(): { dataHome: string; configHome: string; ope
     join(dataHome, "applications", "terrix-e2e-links.desktop"),
     `[Desktop Entry]\nType=Application\nName=Link recorder\nExec=${recorder} %u\nMimeType=x-scheme-handler/https;\nNoDisplay=true\n`,
   );
-  writeFileSync(join(configHome, "mimeapps.list"), "[Default Applications]\nx-scheme-handler/https=terrix-e2e-links.desktop\n");
+  writeFileSync(
+    join(configHome, "mimeapps.list"),
+    "[Default Applications]\nx-scheme-handler/https=terrix-e2e-links.desktop\n",
+  );
   return { dataHome, configHome, opened };
 }
 
@@ -81,8 +84,11 @@ async function openFeed(app: RunningApp): Promise<void> {
 async function showTab(app: RunningApp, name: string): Promise<void> {
   await clickText(app.session, name, "main [role=tab]");
   await waitUntil(
-    () => app.session.execute<boolean>(
-      `return document.querySelector("main [role=tab][data-state=active]")?.textContent === arguments[0];`, [name]),
+    () =>
+      app.session.execute<boolean>(
+        `return document.querySelector("main [role=tab][data-state=active]")?.textContent === arguments[0];`,
+        [name],
+      ),
     15000,
     `the tab "${name}"`,
   );
@@ -119,14 +125,26 @@ function drawnLines(app: RunningApp, text: string): Promise<{ whiteSpace: string
 const SAMPLE_UPDATES: FeedCard[] = [
   { title: "Welcome", date: "March 12, 2025", text: "Welcome to Calvorin TERRIX!" },
   { title: "Homework", date: "March 9, 2025", text: "Ten flash sessions this week." },
-  { title: "Timetable change", date: "March 6, 2025", text: "Saturday classes move to 10:00.\nSunday classes are unchanged." },
+  {
+    title: "Timetable change",
+    date: "March 6, 2025",
+    text: "Saturday classes move to 10:00.\nSunday classes are unchanged.",
+  },
   { title: "New level unlocked", date: "March 4, 2025", text: "Level 5 drills are now available." },
   { title: "Centre closed", date: "March 2, 2025", text: "The centre is closed on Friday." },
 ];
 const SAMPLE_POSTS: FeedCard[] = [
-  { title: "Practice tip: flash speed", date: "March 10, 2025", text: "Start slow, then raise the speed one step a week." },
+  {
+    title: "Practice tip: flash speed",
+    date: "March 10, 2025",
+    text: "Start slow, then raise the speed one step a week.",
+  },
   { title: "Holiday timetable", date: "March 8, 2025", text: "The centre is closed on the 17th." },
-  { title: "Competition results", date: "March 5, 2025", text: "Well done to everyone who took part.\n\nResults    are on the board." },
+  {
+    title: "Competition results",
+    date: "March 5, 2025",
+    text: "Well done to everyone who took part.\n\nResults    are on the board.",
+  },
   { title: "Welcome to the new term", date: "March 1, 2025", text: "Classes start on Monday. Bring your abacus." },
 ];
 
@@ -187,15 +205,25 @@ describe("the updates feed", () => {
       { title: "Null publish date", date: "March 2, 2025", text: "y" },
       { title: "No publish date", date: "March 1, 2025", text: "x" },
     ]);
-    expect(await student.session.execute<number>(
-      "return document.querySelectorAll('main [data-feed-item] b, main [data-feed-item] i, main script').length;",
-    )).toBe(0);
+    expect(
+      await student.session.execute<number>(
+        "return document.querySelectorAll('main [data-feed-item] b, main [data-feed-item] i, main script').length;",
+      ),
+    ).toBe(0);
   });
 
   it.each([
     ["a 500", () => standin("backend", "POST", "/__standin/mode", { list: "posts", mode: "500" })],
-    ["a 401", () => standin("backend", "POST", "/__standin/script",
-      { method: "GET", path: "/posts?limit=30&offset=0", status: 401, body: '{"detail":"Not authenticated"}' })],
+    [
+      "a 401",
+      () =>
+        standin("backend", "POST", "/__standin/script", {
+          method: "GET",
+          path: "/posts?limit=30&offset=0",
+          status: 401,
+          body: '{"detail":"Not authenticated"}',
+        }),
+    ],
   ])("counts the posts as none when their request gets %s, and keeps the notifications", async (_, answer) => {
     await reset("sample");
     await answer();
@@ -217,18 +245,24 @@ describe("the updates feed", () => {
     await reset("sample");
     await standin("backend", "POST", "/__standin/mode", { list, mode });
     await openFeed(student);
-    const alert = await student.session.execute<string>("return document.querySelector('main [role=alert]')?.innerText ?? '';");
-    expect(alert.split("\n").map((line) => line.trim()).filter(Boolean)).toEqual([
-      "Unable to load",
-      `The backend sent no list of ${list}.`,
-      `Backend: ${BACKEND_URL}`,
-      "Try again",
-    ]);
+    const alert = await student.session.execute<string>(
+      "return document.querySelector('main [role=alert]')?.innerText ?? '';",
+    );
+    expect(
+      alert
+        .split("\n")
+        .map((line) => line.trim())
+        .filter(Boolean),
+    ).toEqual(["Unable to load", `The backend sent no list of ${list}.`, `Backend: ${BACKEND_URL}`, "Try again"]);
     expect(await readCards(student)).toEqual([]);
 
     await standin("backend", "POST", "/__standin/mode", { list, mode: "normal" });
     await clickText(student.session, "Try again");
-    await waitUntil(() => student.session.execute<boolean>("return !!document.querySelector('main [role=tablist]');"), 15000, "the lists");
+    await waitUntil(
+      () => student.session.execute<boolean>("return !!document.querySelector('main [role=tablist]');"),
+      15000,
+      "the lists",
+    );
     expect(await feedTab(student, "Updates")).toEqual(SAMPLE_UPDATES);
     expect(await feedTab(student, "Posts")).toEqual(SAMPLE_POSTS);
   });
@@ -283,13 +317,14 @@ const draftTitles = () => rowTitles("main li[data-draft]", "Loading drafts...");
 // The button of the list row (css) whose title is title: by its text, or by its aria-label.
 async function rowButton(css: string, title: string, button: string): Promise<ElementRef> {
   const found = await waitUntil(
-    () => admin!.session.execute<ElementRef | null>(
-      `const [css, title, button] = arguments;
+    () =>
+      admin!.session.execute<ElementRef | null>(
+        `const [css, title, button] = arguments;
        const row = [...document.querySelectorAll(css)].find((li) => li.querySelector("span, p").textContent === title);
        return [...(row?.querySelectorAll("button") ?? [])].find((b) =>
          b.innerText.trim() === button || b.getAttribute("aria-label") === button) ?? null;`,
-      [css, title, button],
-    ),
+        [css, title, button],
+      ),
     15000,
     `"${button}" of "${title}"`,
   );
@@ -335,7 +370,11 @@ describe("administration reaching the feed", () => {
       await admin!.session.type(contentField, content);
       if (choice) await clickText(admin!.session, choice, "main button");
       await clickText(admin!.session, button, "main button");
-      await waitUntil(async () => (await valueOf(titleField)) === "" && (await valueOf(contentField)) === "", 15000, "the emptied form");
+      await waitUntil(
+        async () => (await valueOf(titleField)) === "" && (await valueOf(contentField)) === "",
+        15000,
+        "the emptied form",
+      );
     }
 
     const writes = (await requests()).filter((r) => r.method === "POST" && r.path.startsWith("/admin/"));
@@ -347,12 +386,20 @@ describe("administration reaching the feed", () => {
     for (const write of writes) expect(header(write, "authorization")).toMatch(/^Bearer \S+$/);
 
     await showTab(admin!, "Manage");
-    const managed = await waitUntil(async () => ((await manageTitles())?.length ? manageTitles() : null), 15000, "the manage list");
+    const managed = await waitUntil(
+      async () => ((await manageTitles())?.length ? manageTitles() : null),
+      15000,
+      "the manage list",
+    );
     expect(managed!.slice(0, 3)).toEqual(["E2E draft", "E2E post", "E2E notice"]);
     expect(managed).toHaveLength(6 + 5 + 3);
 
     await showTab(admin!, "Drafts");
-    const drafts = await waitUntil(async () => ((await draftTitles())?.length ? draftTitles() : null), 15000, "the drafts");
+    const drafts = await waitUntil(
+      async () => ((await draftTitles())?.length ? draftTitles() : null),
+      15000,
+      "the drafts",
+    );
     expect(drafts).toEqual(["E2E draft", "Draft: summer camp", "Draft: parents' evening"]);
   });
 
@@ -367,15 +414,23 @@ describe("administration reaching the feed", () => {
     const posts = await feedTab(student, "Posts");
     expect(posts.map((p) => p.title)).toEqual(["E2E post", ...SAMPLE_POSTS.map((p) => p.title)]);
     expect(posts[0].text).toBe(MARKUP);
-    expect(await student.session.execute<number>("return document.querySelectorAll('main [data-feed-item] img, img[src=x]').length;")).toBe(0);
+    expect(
+      await student.session.execute<number>(
+        "return document.querySelectorAll('main [data-feed-item] img, img[src=x]').length;",
+      ),
+    ).toBe(0);
   });
 
   it("publishes the draft from Drafts, which then leaves the drafts and reaches the student's posts", async () => {
     await admin!.session.click(await rowButton("main li[data-draft]", "E2E draft", "Publish"));
-    const drafts = await waitUntil(async () => {
-      const titles = await draftTitles();
-      return titles && !titles.includes("E2E draft") ? titles : null;
-    }, 15000, "the drafts without E2E draft");
+    const drafts = await waitUntil(
+      async () => {
+        const titles = await draftTitles();
+        return titles && !titles.includes("E2E draft") ? titles : null;
+      },
+      15000,
+      "the drafts without E2E draft",
+    );
     expect(drafts).toEqual(["Draft: summer camp", "Draft: parents' evening"]);
 
     const id = await publicPostId("E2E draft");
@@ -393,18 +448,28 @@ describe("administration reaching the feed", () => {
     const before = (await requests()).length;
     await showTab(admin!, "Manage");
     await admin!.session.click(await rowButton("main li[data-manage-kind=post]", "E2E post", "Edit"));
-    const editorTitle = await waitUntil(() => admin!.session.find("main section[aria-label='Edit Post'] input[aria-label=Title]"), 15000, "the editor");
+    const editorTitle = await waitUntil(
+      () => admin!.session.find("main section[aria-label='Edit Post'] input[aria-label=Title]"),
+      15000,
+      "the editor",
+    );
     expect(await valueOf(editorTitle)).toBe("E2E post");
     await admin!.session.type(editorTitle, ", edited");
     await clickText(admin!.session, "Save", "main section[aria-label='Edit Post'] button");
     await waitUntil(async () => (await manageTitles())?.includes("E2E post, edited"), 15000, "the edited row");
-    expect(await admin!.session.execute<boolean>("return !!document.querySelector('main section[aria-label]');")).toBe(false);
+    expect(await admin!.session.execute<boolean>("return !!document.querySelector('main section[aria-label]');")).toBe(
+      false,
+    );
 
     await admin!.session.click(await rowButton("main li[data-manage-kind=update]", "Centre closed", "Delete"));
-    const titles = await waitUntil(async () => {
-      const now = await manageTitles();
-      return now && !now.includes("Centre closed") ? now : null;
-    }, 15000, "the row of the deleted notification to go");
+    const titles = await waitUntil(
+      async () => {
+        const now = await manageTitles();
+        return now && !now.includes("Centre closed") ? now : null;
+      },
+      15000,
+      "the row of the deleted notification to go",
+    );
     expect(titles).not.toContain("E2E post");
     expect(titles).toHaveLength(6 + 5 + 3 - 1);
 
@@ -422,8 +487,12 @@ describe("administration reaching the feed", () => {
 
   it("shows a refused broadcast in red with the backend's reason and keeps the form", async () => {
     await showTab(admin!, "Notifications");
-    await standin("backend", "POST", "/__standin/script",
-      { method: "POST", path: "/admin/notifications", status: 403, body: '{"detail":"Admin role required"}' });
+    await standin("backend", "POST", "/__standin/script", {
+      method: "POST",
+      path: "/admin/notifications",
+      status: 403,
+      body: '{"detail":"Admin role required"}',
+    });
     const title = await field("Important Update");
     const message = await field("Write your push notification...");
     await admin!.session.type(title, "Refused");

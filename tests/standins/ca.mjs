@@ -13,9 +13,26 @@ export function ensureTestCa(dir) {
   const certFile = join(dir, "ca.pem");
   const keyFile = join(dir, "ca-key.pem");
   if (!existsSync(certFile) || !existsSync(keyFile)) {
-    openssl(["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-sha256", "-days", "30",
-      "-subj", "/CN=Calvorin TERRIX test CA", "-keyout", keyFile, "-out", certFile,
-      "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"]);
+    openssl([
+      "req",
+      "-x509",
+      "-newkey",
+      "rsa:2048",
+      "-nodes",
+      "-sha256",
+      "-days",
+      "30",
+      "-subj",
+      "/CN=Calvorin TERRIX test CA",
+      "-keyout",
+      keyFile,
+      "-out",
+      certFile,
+      "-addext",
+      "basicConstraints=critical,CA:TRUE",
+      "-addext",
+      "keyUsage=critical,keyCertSign,cRLSign",
+    ]);
   }
   return { certFile, keyFile };
 }
@@ -28,10 +45,37 @@ export function ensureLeaf(dir, host) {
     const csrFile = join(dir, `${host}.csr`);
     const extFile = join(dir, `${host}.ext`);
     writeFileSync(extFile, `subjectAltName=DNS:${host}\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n`);
-    openssl(["req", "-newkey", "rsa:2048", "-nodes", "-sha256", "-subj", `/CN=${host}`,
-      "-keyout", keyFile, "-out", csrFile]);
-    openssl(["x509", "-req", "-in", csrFile, "-CA", ca.certFile, "-CAkey", ca.keyFile,
-      "-CAcreateserial", "-days", "30", "-sha256", "-extfile", extFile, "-out", certFile]);
+    openssl([
+      "req",
+      "-newkey",
+      "rsa:2048",
+      "-nodes",
+      "-sha256",
+      "-subj",
+      `/CN=${host}`,
+      "-keyout",
+      keyFile,
+      "-out",
+      csrFile,
+    ]);
+    openssl([
+      "x509",
+      "-req",
+      "-in",
+      csrFile,
+      "-CA",
+      ca.certFile,
+      "-CAkey",
+      ca.keyFile,
+      "-CAcreateserial",
+      "-days",
+      "30",
+      "-sha256",
+      "-extfile",
+      extFile,
+      "-out",
+      certFile,
+    ]);
   }
   return { certFile, keyFile, caFile: ca.certFile };
 }

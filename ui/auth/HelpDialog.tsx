@@ -26,7 +26,12 @@ export function HelpDialog({ open, onOpenChange }: HelpDialogProps) {
           <h2 id="sign-in-help-title" className="text-lg font-semibold">
             Need help?
           </h2>
-          <button type="button" aria-label="Close" className="rounded-md p-1 text-muted-foreground hover:bg-accent" onClick={close}>
+          <button
+            type="button"
+            aria-label="Close"
+            className="rounded-md p-1 text-muted-foreground hover:bg-accent"
+            onClick={close}
+          >
             <X className="h-4 w-4" />
           </button>
         </div>

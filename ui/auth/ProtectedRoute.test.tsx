@@ -11,7 +11,14 @@ function renderAt(entries: string[]) {
     [
       { path: "/", element: <p>home</p> },
       { path: "/sign-in", element: <p>sign-in page</p> },
-      { path: "/progress", element: <ProtectedRoute><p>progress page</p></ProtectedRoute> },
+      {
+        path: "/progress",
+        element: (
+          <ProtectedRoute>
+            <p>progress page</p>
+          </ProtectedRoute>
+        ),
+      },
     ],
     { initialEntries: entries, initialIndex: entries.length - 1 },
   );

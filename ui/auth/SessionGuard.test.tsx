@@ -50,7 +50,12 @@ describe("SessionGuard", () => {
 
   it.each([
     ["rejects", () => Promise.reject(new Error("offline"))],
-    ["throws at once", () => { throw new Error("no client"); }],
+    [
+      "throws at once",
+      () => {
+        throw new Error("no client");
+      },
+    ],
   ])("swallows a sign-out that %s", async (_name, signOut) => {
     const spy = vi.fn(signOut);
     clerk.signOut = spy;

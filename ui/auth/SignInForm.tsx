@@ -70,7 +70,11 @@ export function SignInForm() {
           />
         </div>
         <FormError message={flow.errorMessage} />
-        <Button className="w-full bg-blue-slate-500 hover:bg-blue-slate-600" disabled={busy} onClick={() => void flow.handleSignIn()}>
+        <Button
+          className="w-full bg-blue-slate-500 hover:bg-blue-slate-600"
+          disabled={busy}
+          onClick={() => void flow.handleSignIn()}
+        >
           {busy ? "Signing in..." : "Sign in"}
         </Button>
         <Button variant="link" className="w-full text-blue-slate-600" onClick={() => setHelpOpen(true)}>

@@ -21,7 +21,11 @@ vi.mock("@clerk/react", () => ({
 }));
 
 function Home() {
-  return <p>home via {useNavigationType()} at {useLocation().pathname}</p>;
+  return (
+    <p>
+      home via {useNavigationType()} at {useLocation().pathname}
+    </p>
+  );
 }
 
 const page = () => (
@@ -69,7 +73,10 @@ describe("SignInPage", () => {
 
   it("shows the logo and the password card to a signed-out user", () => {
     renderPage();
-    expect(screen.getByRole("img", { name: "Calvorin TERRIX" })).toHaveAttribute("src", "/images/calvorin-horizontal.png");
+    expect(screen.getByRole("img", { name: "Calvorin TERRIX" })).toHaveAttribute(
+      "src",
+      "/images/calvorin-horizontal.png",
+    );
     expect(screen.getByText("Enter your username and password")).toBeInTheDocument();
     expect(screen.getByLabelText("Username")).toHaveAttribute("placeholder", "username");
     expect(screen.getByLabelText("Password")).toHaveAttribute("type", "password");

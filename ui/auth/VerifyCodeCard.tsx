@@ -18,7 +18,8 @@ interface VerifyCodeCardProps {
 }
 
 export function VerifyCodeCard(props: VerifyCodeCardProps) {
-  const { identifier, verificationCode, onVerificationCodeChange, loading, errorMessage, onVerify, onResend, onBack } = props;
+  const { identifier, verificationCode, onVerificationCodeChange, loading, errorMessage, onVerify, onResend, onBack } =
+    props;
   const description =
     props.description ??
     (identifier.includes("@")

@@ -11,8 +11,12 @@ import { startSignInStandin, type RecordedRequest, type RunningStandin } from ".
 import { NO_ACCOUNT_MESSAGE } from "./signInErrors";
 import { SignInPage } from "./SignInPage";
 
-const bridge = vi.hoisted(() => ({ invoke: (async () => undefined) as (command: string, args?: Record<string, unknown>) => Promise<unknown> }));
-vi.mock("../host/invoke", () => ({ invoke: (command: string, args?: Record<string, unknown>) => bridge.invoke(command, args) }));
+const bridge = vi.hoisted(() => ({
+  invoke: (async () => undefined) as (command: string, args?: Record<string, unknown>) => Promise<unknown>,
+}));
+vi.mock("../host/invoke", () => ({
+  invoke: (command: string, args?: Record<string, unknown>) => bridge.invoke(command, args),
+}));
 
 let standin: RunningStandin;
 let native: NativeDouble;

@@ -20,7 +20,11 @@ describe("getSignInErrorMessage", () => {
     ["parameter format", { code: "form_invalid_parameter_format" }, NO_ACCOUNT_MESSAGE],
     ["password code in capitals", { code: "FORM_PASSWORD_INCORRECT" }, "Incorrect password. Try again."],
     ["password validation", { code: "form_password_validation_failed" }, "Incorrect password. Try again."],
-    ["username prefix", { code: "form_invalid_username_chars" }, "That username is not valid. Contact your TERRIX centre."],
+    [
+      "username prefix",
+      { code: "form_invalid_username_chars" },
+      "That username is not valid. Contact your TERRIX centre.",
+    ],
     ["couldn't find, any case", { longMessage: "We COULDN'T FIND your account" }, NO_ACCOUNT_MESSAGE],
     ["identifier invalid text", { message: "Identifier is invalid" }, NO_ACCOUNT_MESSAGE],
     ["identifier not found text", { message: "identifier not found" }, NO_ACCOUNT_MESSAGE],
@@ -32,12 +36,22 @@ describe("getSignInErrorMessage", () => {
     ["thrown null", null, "Authentication failed"],
     [
       "SDK error reads errors[0]",
-      sdkError([{ code: "form_password_incorrect", message: "Password is incorrect.", longMessage: "Password is incorrect. Try again." }]),
+      sdkError([
+        {
+          code: "form_password_incorrect",
+          message: "Password is incorrect.",
+          longMessage: "Password is incorrect. Try again.",
+        },
+      ]),
       "Incorrect password. Try again.",
     ],
     ["SDK error with empty errors", sdkError([], "Outer sentence"), "Outer sentence"],
     ["inner record without messages", sdkError([{ code: "mystery" }], "Outer"), "Outer"],
-    ["inner record message kept", sdkError([{ code: "user_locked", longMessage: "Locked for 30 minutes." }], "x"), "Locked for 30 minutes."],
+    [
+      "inner record message kept",
+      sdkError([{ code: "user_locked", longMessage: "Locked for 30 minutes." }], "x"),
+      "Locked for 30 minutes.",
+    ],
   ])("%s", (_name, error, expected) => {
     expect(getSignInErrorMessage(error)).toBe(expected);
   });

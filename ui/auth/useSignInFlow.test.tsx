@@ -24,8 +24,15 @@ vi.mock("@clerk/react", () => ({
 }));
 
 const SESSION_ID = "sess_2abcdefghijklmnop";
-const passwordError = { code: "api_response_error", message: "Password is incorrect.", errors: [{ code: "form_password_incorrect" }] };
-const sessionExists = { code: "api_response_error", errors: [{ code: "session_exists", message: "You're already signed in." }] };
+const passwordError = {
+  code: "api_response_error",
+  message: "Password is incorrect.",
+  errors: [{ code: "form_password_incorrect" }],
+};
+const sessionExists = {
+  code: "api_response_error",
+  errors: [{ code: "session_exists", message: "You're already signed in." }],
+};
 
 let attempt: FakeAttempt;
 let instance: {
@@ -95,7 +102,10 @@ function renderFlow(identifier = "bob", password = "pw") {
   return view;
 }
 
-async function run(view: ReturnType<typeof renderFlow>, step: "handleSignIn" | "handleVerifyCode" | "handleResendCode") {
+async function run(
+  view: ReturnType<typeof renderFlow>,
+  step: "handleSignIn" | "handleVerifyCode" | "handleResendCode",
+) {
   await act(async () => {
     await expect(view.result.current[step]()).resolves.toBeUndefined();
   });
@@ -196,19 +206,24 @@ describe("second factor", () => {
     expect(attempt.mfa.sendEmailCode).not.toHaveBeenCalled();
   });
 
-  it.each(["needs_second_factor", "needs_client_trust"])("%s with the e-mail code shows the code step", async (status) => {
-    attempt = makeAttempt({ status, supportedSecondFactors: [{ strategy: "email_code" }] });
-    clerkState.signIn = attempt;
-    const view = renderFlow();
-    await run(view, "handleSignIn");
-    expect(attempt.mfa.sendEmailCode).toHaveBeenCalledTimes(1);
-    expect(view.result.current.pendingVerification).toBe(true);
-    expect(view.result.current.errorMessage).toBeNull();
-  });
+  it.each(["needs_second_factor", "needs_client_trust"])(
+    "%s with the e-mail code shows the code step",
+    async (status) => {
+      attempt = makeAttempt({ status, supportedSecondFactors: [{ strategy: "email_code" }] });
+      clerkState.signIn = attempt;
+      const view = renderFlow();
+      await run(view, "handleSignIn");
+      expect(attempt.mfa.sendEmailCode).toHaveBeenCalledTimes(1);
+      expect(view.result.current.pendingVerification).toBe(true);
+      expect(view.result.current.errorMessage).toBeNull();
+    },
+  );
 
   it("stays on the password card when the code cannot be sent", async () => {
     attempt = makeAttempt({ status: "needs_second_factor", supportedSecondFactors: [{ strategy: "email_code" }] });
-    attempt.mfa.sendEmailCode.mockResolvedValue({ error: { errors: [{ code: "too_many_requests", longMessage: "Slow down." }] } });
+    attempt.mfa.sendEmailCode.mockResolvedValue({
+      error: { errors: [{ code: "too_many_requests", longMessage: "Slow down." }] },
+    });
     clerkState.signIn = attempt;
     const view = renderFlow();
     await run(view, "handleSignIn");
@@ -227,13 +242,19 @@ describe("second factor", () => {
 
   it.each([
     ["a blank code", "  ", undefined, "Please enter the verification code."],
-    ["a step error", "1", { errors: [{ code: "form_code_incorrect", longMessage: "Incorrect code." }] }, "Incorrect code."],
+    [
+      "a step error",
+      "1",
+      { errors: [{ code: "form_code_incorrect", longMessage: "Incorrect code." }] },
+      "Incorrect code.",
+    ],
     ["an unfinished status", "1", "needs_second_factor", "Verification incomplete. Try again."],
     ["a thrown string", "1", "throw", "Verification failed"],
   ])("verify with %s", async (_name, code, outcome, message) => {
     const view = await atCodeStep(code);
     if (outcome === "throw") attempt.mfa.verifyEmailCode.mockRejectedValue("nope");
-    else if (typeof outcome === "string") attempt.mfa.verifyEmailCode.mockImplementation(async () => ((attempt.status = outcome), { error: null }));
+    else if (typeof outcome === "string")
+      attempt.mfa.verifyEmailCode.mockImplementation(async () => ((attempt.status = outcome), { error: null }));
     else if (outcome) attempt.mfa.verifyEmailCode.mockResolvedValue({ error: outcome });
     await run(view, "handleVerifyCode");
     expect(view.result.current.errorMessage).toBe(message);
@@ -262,13 +283,24 @@ describe("second factor", () => {
 
   it.each([
     ["resolves", () => Promise.resolve({ error: null })],
-    ["throws synchronously", () => { throw new Error("Cannot reset sign-in without a client."); }],
+    [
+      "throws synchronously",
+      () => {
+        throw new Error("Cannot reset sign-in without a client.");
+      },
+    ],
     ["rejects", () => Promise.reject(new Error("x"))],
   ])("back to sign-in when reset %s", async (_name, reset) => {
     const view = await atCodeStep("12");
     attempt.reset.mockImplementation(reset);
     act(() => view.result.current.resetVerification());
-    expect(view.result.current).toMatchObject({ pendingVerification: false, verificationCode: "", errorMessage: null, identifier: "admin@terrix.test", password: "pw" });
+    expect(view.result.current).toMatchObject({
+      pendingVerification: false,
+      verificationCode: "",
+      errorMessage: null,
+      identifier: "admin@terrix.test",
+      password: "pw",
+    });
     expect(attempt.reset).toHaveBeenCalledTimes(1);
   });
 
@@ -339,7 +371,11 @@ describe("sign-out while shown", () => {
     view.rerender();
     clerkState.isSignedIn = false;
     view.rerender();
-    expect(view.result.current).toMatchObject({ identifier: "bob", password: "pw", errorMessage: "Incorrect password. Try again." });
+    expect(view.result.current).toMatchObject({
+      identifier: "bob",
+      password: "pw",
+      errorMessage: "Incorrect password. Try again.",
+    });
   });
 
   it("empties the fields and the message when isSignedIn turns false", async () => {
@@ -352,6 +388,12 @@ describe("sign-out while shown", () => {
     });
     clerkState.isSignedIn = false;
     view.rerender();
-    expect(view.result.current).toMatchObject({ identifier: "", password: "", verificationCode: "", pendingVerification: false, errorMessage: null });
+    expect(view.result.current).toMatchObject({
+      identifier: "",
+      password: "",
+      verificationCode: "",
+      pendingVerification: false,
+      errorMessage: null,
+    });
   });
 });

@@ -4,7 +4,12 @@
 import { useAuth, useClerk, useSignIn } from "@clerk/react";
 import { useLayoutEffect, useRef, useState } from "react";
 import { clearSignInState } from "./clearSignInState";
-import { getOptionalSignInErrorMessage, getSignInErrorMessage, isSessionExistsError, needsSecondFactor } from "./signInErrors";
+import {
+  getOptionalSignInErrorMessage,
+  getSignInErrorMessage,
+  isSessionExistsError,
+  needsSecondFactor,
+} from "./signInErrors";
 
 type SignInAttempt = ReturnType<typeof useSignIn>["signIn"] | null | undefined;
 type ClerkInstance = ReturnType<typeof useClerk>;
@@ -66,7 +71,10 @@ export function useSignInFlow() {
     console.info("[SignIn] Session activated, isSignedIn should update");
     try {
       // Read from the instance: the page unmounts as soon as the session is active.
-      const memberships = await instance.user!.getOrganizationMemberships({ initialPage: 1, pageSize: MEMBERSHIP_PAGE_SIZE });
+      const memberships = await instance.user!.getOrganizationMemberships({
+        initialPage: 1,
+        pageSize: MEMBERSHIP_PAGE_SIZE,
+      });
       if (memberships.data.length === 1 && typeof instance.setActive === "function") {
         const organizationId = memberships.data[0].organization.id;
         console.info("[SignIn] Auto-selecting org:", organizationId);

@@ -66,6 +66,9 @@ describe("events", () => {
 
   it("emitTo names the target label", async () => {
     await emitTo("main", "e", 5);
-    expect(host.calls.at(-1)).toEqual({ cmd: "plugin:event|emit_to", args: { target: "main", event: "e", payload: 5 } });
+    expect(host.calls.at(-1)).toEqual({
+      cmd: "plugin:event|emit_to",
+      args: { target: "main", event: "e", payload: 5 },
+    });
   });
 });

@@ -20,7 +20,12 @@ describe("stackLocation", () => {
     ["JSC, no function name", jsc, 3, `${ANONYMOUS_FUNCTION}@terrix://localhost/assets/index.js:300:1`],
     ["V8", v8, 2, "bootstrap@file:///work/ui/app/bootstrap.ts:200:17"],
     ["V8, no function name", v8, 3, `${ANONYMOUS_FUNCTION}@file:///work/ui/app/main.ts:3:1`],
-    ["a stack cut short", "write@terrix://localhost/a.js:1:2\ninfo@terrix://localhost/a.js:3:4", 2, "info@terrix://localhost/a.js:3:4"],
+    [
+      "a stack cut short",
+      "write@terrix://localhost/a.js:1:2\ninfo@terrix://localhost/a.js:3:4",
+      2,
+      "info@terrix://localhost/a.js:3:4",
+    ],
     ["no stack", "", 2, `${ANONYMOUS_FUNCTION}@unknown:0:0`],
   ])("%s", (_name, stack, skip, expected) => {
     expect(stackLocation(stack, skip)).toBe(expected);

@@ -44,8 +44,7 @@ function write(level: LogLevel, message: string, location: string): Promise<void
 }
 
 function levelFunction(level: LogLevel) {
-  return (message: string): Promise<void> =>
-    write(level, message, stackLocation(new Error().stack ?? "", OWN_FRAMES));
+  return (message: string): Promise<void> => write(level, message, stackLocation(new Error().stack ?? "", OWN_FRAMES));
 }
 
 export const trace = levelFunction(LogLevel.Trace);

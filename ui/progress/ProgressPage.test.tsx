@@ -38,14 +38,28 @@ function summary(id: number, fields: Partial<SessionSummary> = {}): SessionSumma
     correct: 8,
     accuracy: 80,
     endedEarly: false,
-    settings: { mode: "Custom", practiceType: "Flash", digits: 2, rows: [3], formula: "None", subtraction: false, numQuestions: 10, speed: "Fast" },
+    settings: {
+      mode: "Custom",
+      practiceType: "Flash",
+      digits: 2,
+      rows: [3],
+      formula: "None",
+      subtraction: false,
+      numQuestions: 10,
+      speed: "Fast",
+    },
     ...fields,
   };
 }
 
 function days(answered: number[]): ActivityDay[] {
   const labels = ["Sat 1", "Sun 2", "Mon 3", "Tue 4", "Wed 5", "Thu 6", "Fri 7"];
-  return answered.map((count, i) => ({ day: `2025-03-0${i + 1}`, label: labels[i], sessions: count ? 1 : 0, answered: count }));
+  return answered.map((count, i) => ({
+    day: `2025-03-0${i + 1}`,
+    label: labels[i],
+    sessions: count ? 1 : 0,
+    answered: count,
+  }));
 }
 
 function setState(fields: Partial<ProgressState> = {}, data: Partial<ProgressData> = {}) {
@@ -157,7 +171,18 @@ describe("ProgressPage figures", () => {
     setState({}, { overview: { ...emptyData().overview, sessions: 20 }, practiceHistory: history });
     renderPage();
     const rows = screen.getAllByRole("listitem");
-    expect(rows.map((row) => row.dataset.sessionId)).toEqual(["100", "99", "98", "97", "96", "95", "94", "93", "92", "91"]);
+    expect(rows.map((row) => row.dataset.sessionId)).toEqual([
+      "100",
+      "99",
+      "98",
+      "97",
+      "96",
+      "95",
+      "94",
+      "93",
+      "92",
+      "91",
+    ]);
     expect(within(rows[1]).getByText("Ended early")).toBeInTheDocument();
     expect(within(rows[1]).getByText("58%")).toBeInTheDocument();
     expect(within(rows[1]).getByText("23/40")).toBeInTheDocument();
@@ -178,7 +203,10 @@ describe("ProgressPage figures", () => {
 
 describe("ProgressPage loads", () => {
   it("keeps the previous figures under a failed load and tries again on request", async () => {
-    setState({ error: "disk I/O error" }, { overview: { ...emptyData().overview, sessions: 3, answered: 30, streak: 2 } });
+    setState(
+      { error: "disk I/O error" },
+      { overview: { ...emptyData().overview, sessions: 3, answered: 30, streak: 2 } },
+    );
     renderPage();
     const card = screen.getByRole("alert");
     expect(card).toHaveTextContent("Unable to load progress");

@@ -5,7 +5,18 @@ import { useState } from "react";
 import { Calculator, Calendar, ChartColumn, CircleCheck, Flame, Volume2, Zap } from "lucide-react";
 import { useNavigate } from "react-router";
 import { deleteSession, useProgress, type PracticeTypeTotals, type ProgressRange } from "../store";
-import { Button, Card, CardContent, CardDescription, CardHeader, CardTitle, Tabs, TabsList, TabsTrigger, mergeClassNames } from "../kit";
+import {
+  Button,
+  Card,
+  CardContent,
+  CardDescription,
+  CardHeader,
+  CardTitle,
+  Tabs,
+  TabsList,
+  TabsTrigger,
+  mergeClassNames,
+} from "../kit";
 import { ActivityChart } from "./ActivityChart";
 import { ErrorCard } from "./ErrorCard";
 import { formatCount } from "./format";

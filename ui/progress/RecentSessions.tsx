@@ -38,7 +38,12 @@ function SessionRow({ session, onDelete }: { session: SessionSummary; onDelete: 
         className="flex min-w-0 flex-1 cursor-pointer items-center gap-3 p-2 text-left"
         onClick={() => navigate(`/progress/session/${session.id}`)}
       >
-        <span className={mergeClassNames("flex h-9 w-9 shrink-0 items-center justify-center rounded-lg", look.tileBackground)}>
+        <span
+          className={mergeClassNames(
+            "flex h-9 w-9 shrink-0 items-center justify-center rounded-lg",
+            look.tileBackground,
+          )}
+        >
           <Icon className={mergeClassNames("h-4 w-4", look.iconColor)} aria-hidden="true" />
         </span>
         <span className="min-w-0 flex-1">
@@ -52,9 +57,7 @@ function SessionRow({ session, onDelete }: { session: SessionSummary; onDelete: 
         </span>
         <span className="text-right">
           <span className="block text-lg font-bold">{`${session.accuracy}%`}</span>
-          <span className="block text-xs text-muted-foreground">
-            {`${session.correct}/${session.answered}`}
-          </span>
+          <span className="block text-xs text-muted-foreground">{`${session.correct}/${session.answered}`}</span>
         </span>
         <ChevronRight className="h-4 w-4 shrink-0 text-muted-foreground" aria-hidden="true" />
       </button>

@@ -37,7 +37,16 @@ function answer(question: number[], userAnswer: number): AnswerResult {
 
 function drill(results: AnswerResult[], fields: Partial<SessionResult> = {}): SessionResult {
   const finishedAt = Date.UTC(2025, 2, 5, 21, 7);
-  return { settings: FLASH_CUSTOM, results, total: 10, startedAt: finishedAt - 65_400, finishedAt, durationMs: 65_400, endedEarly: false, ...fields };
+  return {
+    settings: FLASH_CUSTOM,
+    results,
+    total: 10,
+    startedAt: finishedAt - 65_400,
+    finishedAt,
+    durationMs: 65_400,
+    endedEarly: false,
+    ...fields,
+  };
 }
 
 function renderAt(path: string, outside?: ReactNode) {
@@ -77,7 +86,11 @@ describe("SessionDetailPage", () => {
       "Question 2",
       "Question 3",
     ]);
-    expect(boxes.map((box) => within(box).getByText(/^(Correct|Missed)$/).textContent)).toEqual(["Correct", "Missed", "Correct"]);
+    expect(boxes.map((box) => within(box).getByText(/^(Correct|Missed)$/).textContent)).toEqual([
+      "Correct",
+      "Missed",
+      "Correct",
+    ]);
     expect(within(boxes[0]).getByText("7, -2, 5")).toBeInTheDocument();
     expect(within(boxes[2]).getByText("12345, 1, 1")).toBeInTheDocument();
     expect(boxes[1]).toHaveTextContent("Your answer9Answer8");
@@ -132,7 +145,11 @@ describe("SessionDetailPage", () => {
 
   it("loads again for a new id and drops the late answer for the old one", async () => {
     const first = await store.saveSession(drill([answer([1, 2, 3], 6)]));
-    const second = await store.saveSession(drill([answer([1, 2, 3], 5), answer([4, 4, 4], 12)], { settings: { ...FLASH_CUSTOM, practiceType: "Listening" } }));
+    const second = await store.saveSession(
+      drill([answer([1, 2, 3], 5), answer([4, 4, 4], 12)], {
+        settings: { ...FLASH_CUSTOM, practiceType: "Listening" },
+      }),
+    );
     let releaseFirst!: () => void;
     const firstHeld = new Promise<void>((resolve) => (releaseFirst = resolve));
     vi.mocked(store.getSession).mockImplementation(async (id) => {

@@ -35,11 +35,13 @@ export function SessionDetailPage() {
     };
   }, [sessionId]);
 
-  if (sessionId === null) return <SessionNotice title="Session not found" text="This practice session is no longer available." />;
+  if (sessionId === null)
+    return <SessionNotice title="Session not found" text="This practice session is no longer available." />;
   if (answer?.sessionId !== sessionId) return <LoadingView />;
   const { outcome } = answer;
   if ("failure" in outcome) return <SessionNotice title="Unable to load session" text={outcome.failure} />;
-  if (outcome.session === null) return <SessionNotice title="Session not found" text="This practice session is no longer available." />;
+  if (outcome.session === null)
+    return <SessionNotice title="Session not found" text="This practice session is no longer available." />;
   return <SessionReview session={outcome.session} />;
 }
 

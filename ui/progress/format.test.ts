@@ -30,8 +30,23 @@ describe("formatDuration", () => {
 
 describe("describeDrill", () => {
   it.each([
-    [{ mode: "Structured", level: "Foundation", practiceType: "Listening", numQuestions: 5, speed: "Normal" }, "Foundation · Normal"],
-    [{ mode: "Custom", practiceType: "Flash", digits: 2, rows: [3], formula: "None", subtraction: false, numQuestions: 5, speed: "Fast" }, "Custom · 2d · Fast"],
+    [
+      { mode: "Structured", level: "Foundation", practiceType: "Listening", numQuestions: 5, speed: "Normal" },
+      "Foundation · Normal",
+    ],
+    [
+      {
+        mode: "Custom",
+        practiceType: "Flash",
+        digits: 2,
+        rows: [3],
+        formula: "None",
+        subtraction: false,
+        numQuestions: 5,
+        speed: "Fast",
+      },
+      "Custom · 2d · Fast",
+    ],
     [null, ""],
     [5, ""],
     [{}, ""],

@@ -5,7 +5,14 @@ import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { DB_STORAGE_KEY, getDatabase, saveSession, type AnswerResult, type PracticeSettings, type SessionResult } from "../store";
+import {
+  DB_STORAGE_KEY,
+  getDatabase,
+  saveSession,
+  type AnswerResult,
+  type PracticeSettings,
+  type SessionResult,
+} from "../store";
 import { TooltipProvider } from "../kit";
 import { runInTimeZone } from "../test/timeZone";
 import { ProgressPage } from "./ProgressPage";
@@ -43,8 +50,23 @@ function results(answered: number, correct: number): AnswerResult[] {
   }));
 }
 
-function drill(settings: PracticeSettings, finishedAt: number, answered: number, correct: number, fields: Partial<SessionResult> = {}): SessionResult {
-  return { settings, results: results(answered, correct), total: answered, startedAt: finishedAt - 60_000, finishedAt, durationMs: 60_000, endedEarly: false, ...fields };
+function drill(
+  settings: PracticeSettings,
+  finishedAt: number,
+  answered: number,
+  correct: number,
+  fields: Partial<SessionResult> = {},
+): SessionResult {
+  return {
+    settings,
+    results: results(answered, correct),
+    total: answered,
+    startedAt: finishedAt - 60_000,
+    finishedAt,
+    durationMs: 60_000,
+    endedEarly: false,
+    ...fields,
+  };
 }
 
 async function seedHistory() {

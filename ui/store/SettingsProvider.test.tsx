@@ -55,7 +55,12 @@ describe("SettingsProvider", () => {
 
   it("keeps both of two overlapping writes", async () => {
     const { result } = await mounted();
-    await act(() => Promise.all([result.current.setSetting("theme", "dark"), result.current.setSetting("flash_level", "Construction")]));
+    await act(() =>
+      Promise.all([
+        result.current.setSetting("theme", "dark"),
+        result.current.setSetting("flash_level", "Construction"),
+      ]),
+    );
     expect(result.current.settings).toMatchObject({ theme: "dark", flash_level: "Construction" });
   });
 

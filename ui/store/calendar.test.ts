@@ -15,7 +15,8 @@ describe("one instant", () => {
       const date = new Date(instant);
       expect(localDayKey(date)).toBe(day);
       expect(localDayLabel(date)).toBe(label);
-    }));
+    }),
+  );
 
   it("America/St_Johns: the last and the first millisecond of a local day are different days", () =>
     inTimeZone("America/St_Johns", () => {
@@ -33,7 +34,9 @@ describe("series of 30 days", () => {
     return `${WEEKDAYS[new Date(Date.UTC(y, m - 1, d)).getUTCDay()]} ${d}`;
   };
   const consecutive = (days: string[]) =>
-    days.every((day, i) => i === 0 || Date.parse(`${day}T00:00:00Z`) - Date.parse(`${days[i - 1]}T00:00:00Z`) === 86_400_000);
+    days.every(
+      (day, i) => i === 0 || Date.parse(`${day}T00:00:00Z`) - Date.parse(`${days[i - 1]}T00:00:00Z`) === 86_400_000,
+    );
 
   it.each([
     ["America/New_York", [2025, 2, 20, 23, 30], "2025-02-19", "2025-03-20"],
@@ -51,5 +54,6 @@ describe("series of 30 days", () => {
       expect(consecutive(days)).toBe(true);
       expect(dates.map(localDayLabel)).toEqual(days.map(calendarLabel));
       expect(dates.every((date) => date.getHours() === 0 && date.getMinutes() === 0)).toBe(true);
-    }));
+    }),
+  );
 });

@@ -45,7 +45,10 @@ describe("first start and stored values that hold no database", () => {
   it("creates the three tables, sqlite_sequence and the three indexes", async () => {
     const storage = freshStore();
     await getDatabase();
-    const objects = await storedRows(storage, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_autoindex%' ORDER BY rowid");
+    const objects = await storedRows(
+      storage,
+      "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_autoindex%' ORDER BY rowid",
+    );
     expect(objects).toEqual([
       ["table", "practice_sessions"],
       ["table", "sqlite_sequence"],
@@ -232,7 +235,9 @@ describe("migrations", () => {
 
   it("a failing migration saves nothing and fails the same way on the next open", async () => {
     const storage = freshStore();
-    const fixture = await buildImage(`${TABLES_SCRIPT} CREATE TABLE user_settings (key TEXT PRIMARY KEY); PRAGMA user_version = 1;`);
+    const fixture = await buildImage(
+      `${TABLES_SCRIPT} CREATE TABLE user_settings (key TEXT PRIMARY KEY); PRAGMA user_version = 1;`,
+    );
     storage.setItem(DB_STORAGE_KEY, fixture);
     storage.resetCounts();
 
@@ -261,7 +266,9 @@ describe("the shared open", () => {
     freshStore(storage);
     const reopened = await getDatabase();
     expect(reopened).not.toBe(db);
-    expect(await reopened.getFirstAsync("SELECT value FROM user_settings WHERE key = ?", ["theme"])).toEqual({ value: "dark" });
+    expect(await reopened.getFirstAsync("SELECT value FROM user_settings WHERE key = ?", ["theme"])).toEqual({
+      value: "dark",
+    });
     (await openStored(storage)).close();
   });
 });

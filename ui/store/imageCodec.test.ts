@@ -32,10 +32,26 @@ describe("decodeImage", () => {
     expect(decodeImage(text)).toEqual(Uint8Array.from(bytes));
   });
 
-  it.each(["not json", "{}", "5", "null", '"abc"', "[true]", "[300,-1,1.5]", "[256]", "[-0.5]", "[01]", "[1,,2]", "[1,]", "[,]", "[", "[1", "", "[null]", '["1"]'])(
-    "refuses %j",
-    (text) => {
-      expect(decodeImage(text)).toBeNull();
-    },
-  );
+  it.each([
+    "not json",
+    "{}",
+    "5",
+    "null",
+    '"abc"',
+    "[true]",
+    "[300,-1,1.5]",
+    "[256]",
+    "[-0.5]",
+    "[01]",
+    "[1,,2]",
+    "[1,]",
+    "[,]",
+    "[",
+    "[1",
+    "",
+    "[null]",
+    '["1"]',
+  ])("refuses %j", (text) => {
+    expect(decodeImage(text)).toBeNull();
+  });
 });

@@ -8,9 +8,7 @@ const CLOSE = 93;
 const ZERO = 48;
 
 // "0," .. "255," as ASCII code sequences.
-const BYTE_TEXT: Uint8Array[] = Array.from({ length: 256 }, (_, n) =>
-  Uint8Array.from(`${n},`, (c) => c.charCodeAt(0)),
-);
+const BYTE_TEXT: Uint8Array[] = Array.from({ length: 256 }, (_, n) => Uint8Array.from(`${n},`, (c) => c.charCodeAt(0)));
 
 const asciiDecoder = new TextDecoder("latin1");
 

@@ -21,7 +21,8 @@ beforeEach(async () => {
 
 const drill = (answers = 130) => makeSession({ results: makeAnswers(answers) });
 const sessionCount = async () => (await db.getFirstAsync("SELECT COUNT(*) AS n FROM practice_sessions"))?.n;
-const maxSessionId = async () => Number((await db.getFirstAsync("SELECT MAX(id) AS id FROM practice_sessions"))?.id ?? 0);
+const maxSessionId = async () =>
+  Number((await db.getFirstAsync("SELECT MAX(id) AS id FROM practice_sessions"))?.id ?? 0);
 
 // Leaves exactly `room` characters free in the quota beside what is stored now (less than
 // nothing when negative: the current image would no longer fit).
@@ -69,7 +70,9 @@ describe("saving a drill", () => {
     const kept = await saveSession(drill(6));
     // Freed pages stay in the file when rows go without VACUUM.
     for (let i = 0; i < 4; i++) await saveSession(drill());
-    await db.execAsync(`DELETE FROM practice_answers WHERE session_id > ${kept.id}; DELETE FROM practice_sessions WHERE id > ${kept.id}`);
+    await db.execAsync(
+      `DELETE FROM practice_answers WHERE session_id > ${kept.id}; DELETE FROM practice_sessions WHERE id > ${kept.id}`,
+    );
     const bloated = storage.getItem(DB_STORAGE_KEY)!.length;
     limitRoom(-10_000);
     storage.resetCounts();
@@ -170,7 +173,8 @@ describe("memory always matches storage", () => {
     fc.record({ kind: fc.constant("reset" as const), refuse: fc.boolean() }),
   );
 
-  const snapshot = "SELECT 's', id, answered FROM practice_sessions UNION ALL SELECT 'a', id, session_id FROM practice_answers UNION ALL SELECT 'k', key, value FROM user_settings ORDER BY 1, 2";
+  const snapshot =
+    "SELECT 's', id, answered FROM practice_sessions UNION ALL SELECT 'a', id, session_id FROM practice_answers UNION ALL SELECT 'k', key, value FROM user_settings ORDER BY 1, 2";
 
   it("after every step of random saves, deletes, writes and resets with refused writes", async () => {
     await fc.assert(

@@ -86,7 +86,9 @@ describe("totals", () => {
 
   it("a session of an unknown type counts in the overview only", async () => {
     const saved = await saveAt(NOW - 1000, { results: makeAnswers(3) });
-    await (await getDatabase()).execAsync("UPDATE practice_sessions SET practice_type = 'Speaking' WHERE id = ?", [saved.id]);
+    await (
+      await getDatabase()
+    ).execAsync("UPDATE practice_sessions SET practice_type = 'Speaking' WHERE id = ?", [saved.id]);
     const data = await loadProgress("7D", NOW);
     expect(data.overview.sessions).toBe(1);
     expect(data.byType).toEqual(EMPTY_PROGRESS.byType);
@@ -98,7 +100,12 @@ describe("history", () => {
     for (let i = 0; i < 25; i++) await saveAt(NOW - (i + 1) * 3_600_000, { results: makeAnswers(1) });
     const history = (await loadProgress("30D", NOW)).practiceHistory;
     expect(history.map((s) => s.finishedAt)).toEqual(Array.from({ length: 20 }, (_, i) => NOW - (i + 1) * 3_600_000));
-    expect(history[0]).toMatchObject({ practiceType: "Flash", mode: "Structured", level: "Foundation", endedEarly: false });
+    expect(history[0]).toMatchObject({
+      practiceType: "Flash",
+      mode: "Structured",
+      level: "Foundation",
+      endedEarly: false,
+    });
   });
 
   it("an invalid settings_json fails the whole load", async () => {
@@ -159,7 +166,8 @@ describe("streak", () => {
   it("practice on each of the last 40 days: 7 for 7D, 30 for 30D and All", async () => {
     for (let k = 0; k < 40; k++) await saveAt(NOW - k * DAY_MS, { results: makeAnswers(1) });
     const streaks = [];
-    for (const range of ["7D", "30D", "All"] as ProgressRange[]) streaks.push((await loadProgress(range, NOW)).overview.streak);
+    for (const range of ["7D", "30D", "All"] as ProgressRange[])
+      streaks.push((await loadProgress(range, NOW)).overview.streak);
     expect(streaks).toEqual([7, 30, 30]);
   });
 

@@ -30,7 +30,15 @@ describe("derived counts", () => {
 
   it("a drill ended before any answer", async () => {
     const saved = await saveSession(makeSession({ results: [], total: 25, endedEarly: true }));
-    expect(saved).toMatchObject({ answered: 0, correct: 0, missed: 0, remaining: 25, accuracy: 0, endedEarly: true, answers: [] });
+    expect(saved).toMatchObject({
+      answered: 0,
+      correct: 0,
+      missed: 0,
+      remaining: 25,
+      accuracy: 0,
+      endedEarly: true,
+      answers: [],
+    });
   });
 });
 
@@ -40,9 +48,15 @@ describe("saveSession", () => {
     const saved = await saveSession(result);
     expect(saved.answers.map((a) => a.questionIndex)).toEqual([0, 1, 2, 3]);
     expect(saved.answers.every((a) => a.sessionId === saved.id)).toBe(true);
-    expect(saved.answers.map(({ question, userAnswer, correctAnswer, correct, round }) => ({ question, userAnswer, correctAnswer, correct, round }))).toEqual(
-      result.results,
-    );
+    expect(
+      saved.answers.map(({ question, userAnswer, correctAnswer, correct, round }) => ({
+        question,
+        userAnswer,
+        correctAnswer,
+        correct,
+        round,
+      })),
+    ).toEqual(result.results);
     expect(saved).toMatchObject({
       startedAt: result.startedAt,
       finishedAt: result.finishedAt,
@@ -57,20 +71,34 @@ describe("saveSession", () => {
   });
 
   it.each([
-    ["Custom", CUSTOM_LISTENING, null, '{"mode":"Custom","practiceType":"Listening","digits":1,"rows":[3,5,7],"formula":"Small Friends","subtraction":true,"numQuestions":2,"speed":"Fast"}'],
-    ["Structured", FLASH_FOUNDATION, "Foundation", '{"mode":"Structured","level":"Foundation","practiceType":"Flash","numQuestions":5,"speed":"Normal"}'],
+    [
+      "Custom",
+      CUSTOM_LISTENING,
+      null,
+      '{"mode":"Custom","practiceType":"Listening","digits":1,"rows":[3,5,7],"formula":"Small Friends","subtraction":true,"numQuestions":2,"speed":"Fast"}',
+    ],
+    [
+      "Structured",
+      FLASH_FOUNDATION,
+      "Foundation",
+      '{"mode":"Structured","level":"Foundation","practiceType":"Flash","numQuestions":5,"speed":"Normal"}',
+    ],
   ])("%s: the level column and the exact settings text", async (_mode, settings, level, json) => {
     const saved = await saveSession(makeSession({ settings }));
     expect(saved.level).toBe(level);
     expect(saved.settings).toEqual(settings);
-    expect(await storedRows(storage, `SELECT level, settings_json FROM practice_sessions WHERE id = ${saved.id}`)).toEqual([[level, json]]);
+    expect(
+      await storedRows(storage, `SELECT level, settings_json FROM practice_sessions WHERE id = ${saved.id}`),
+    ).toEqual([[level, json]]);
   });
 
   it("stores a question as compact JSON", async () => {
     const saved = await saveSession(
       makeSession({ results: [{ question: [7, -2, 5], userAnswer: 10, correctAnswer: 10, correct: true, round: 1 }] }),
     );
-    expect(await storedRows(storage, `SELECT question_json FROM practice_answers WHERE session_id = ${saved.id}`)).toEqual([["[7,-2,5]"]]);
+    expect(
+      await storedRows(storage, `SELECT question_json FROM practice_answers WHERE session_id = ${saved.id}`),
+    ).toEqual([["[7,-2,5]"]]);
   });
 
   it("gives increasing ids to two saves in a row", async () => {
@@ -85,7 +113,9 @@ describe("getSession and deleteSession", () => {
     const saved = await saveSession(makeSession());
     await deleteSession(saved.id);
     expect(await getSession(saved.id)).toBeNull();
-    expect(await storedRows(storage, `SELECT COUNT(*) FROM practice_answers WHERE session_id = ${saved.id}`)).toEqual([[0]]);
+    expect(await storedRows(storage, `SELECT COUNT(*) FROM practice_answers WHERE session_id = ${saved.id}`)).toEqual([
+      [0],
+    ]);
   });
 
   it("an unknown id: null, and a delete that changes nothing", async () => {

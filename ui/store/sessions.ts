@@ -91,10 +91,9 @@ export async function getSession(id: number): Promise<SavedSession | null> {
   const db = await getDatabase();
   const row = await db.getFirstAsync("SELECT * FROM practice_sessions WHERE id = ?", [id]);
   if (!row) return null;
-  const answers = await db.getAllAsync(
-    "SELECT * FROM practice_answers WHERE session_id = ? ORDER BY question_index",
-    [id],
-  );
+  const answers = await db.getAllAsync("SELECT * FROM practice_answers WHERE session_id = ? ORDER BY question_index", [
+    id,
+  ]);
   return mapSessionRow(row, answers);
 }
 

@@ -6,7 +6,9 @@ import { expect, it, vi } from "vitest";
 import { loadSqlModule } from "./sqlEngine";
 
 const servedCopy = new Uint8Array(readFileSync(resolve(import.meta.dirname, "../public/sql-wasm.wasm")));
-const installed = new Uint8Array(readFileSync(resolve(import.meta.dirname, "../../node_modules/sql.js/dist/sql-wasm.wasm")));
+const installed = new Uint8Array(
+  readFileSync(resolve(import.meta.dirname, "../../node_modules/sql.js/dist/sql-wasm.wasm")),
+);
 
 it("the served wasm is byte for byte the installed package's", () => {
   expect(servedCopy.length).toBe(installed.length);

@@ -7,7 +7,10 @@ import { freshStore } from "./testing/store";
 
 it("a failed engine load is kept and every open rejects with it", async () => {
   globalThis.__sqlWasmBinary = undefined;
-  vi.stubGlobal("fetch", vi.fn(() => Promise.reject(new TypeError("Load failed"))));
+  vi.stubGlobal(
+    "fetch",
+    vi.fn(() => Promise.reject(new TypeError("Load failed"))),
+  );
   freshStore();
 
   const first = loadSqlModule();

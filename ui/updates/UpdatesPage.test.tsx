@@ -169,7 +169,9 @@ describe("UpdatesPage with answers that are no list", () => {
     expect(view).toHaveTextContent("The backend sent no list of notifications.");
     expect(within(view).getByText("https://backend.terrix.test/")).toBeInTheDocument();
     expect(view).toHaveTextContent("Backend: https://backend.terrix.test/");
-    expect(updatesLines(logs.error)).toEqual([["[Updates] load failed:", new Error("The backend sent no list of notifications.")]]);
+    expect(updatesLines(logs.error)).toEqual([
+      ["[Updates] load failed:", new Error("The backend sent no list of notifications.")],
+    ]);
 
     backend.answer("GET", NOTIFICATIONS, { json: [notification(9)] });
     await userEvent.click(within(view).getByRole("button", { name: "Try again" }));
@@ -178,11 +180,14 @@ describe("UpdatesPage with answers that are no list", () => {
     expect(backend.sent("GET", NOTIFICATIONS)).toHaveLength(2);
   });
 
-  it.each([[{}], ["abc"], [5], [true]])("posts answered with %j: the error view, not the error screen", async (json) => {
-    serve({ json }, { json: [notification(1)] });
-    renderPage();
-    expect(await screen.findByRole("alert")).toHaveTextContent("The backend sent no list of posts.");
-  });
+  it.each([[{}], ["abc"], [5], [true]])(
+    "posts answered with %j: the error view, not the error screen",
+    async (json) => {
+      serve({ json }, { json: [notification(1)] });
+      renderPage();
+      expect(await screen.findByRole("alert")).toHaveTextContent("The backend sent no list of posts.");
+    },
+  );
 });
 
 describe("UpdatesPage shows backend text as text", () => {

@@ -1,15 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { runInTimeZone } from "../test/timeZone";
-import {
-  displayText,
-  feedItems,
-  formatLongDate,
-  formatShortDate,
-  itemKey,
-  postDate,
-  requireList,
-} from "./feedValues";
+import { displayText, feedItems, formatLongDate, formatShortDate, itemKey, postDate, requireList } from "./feedValues";
 
 runInTimeZone("UTC");
 

@@ -51,9 +51,9 @@ WebWindow::WebWindow(const WindowSpec& window_spec, WindowDelegate& delegate, bo
   WebKitWebsiteDataManager* data =
       config.private_browsing
           ? webkit_website_data_manager_new_ephemeral()
-          : webkit_website_data_manager_new("base-data-directory", window_spec.data_directory.c_str(),
-                                            "base-cache-directory", window_spec.cache_directory.c_str(),
-                                            nullptr);
+          : webkit_website_data_manager_new(
+                "base-data-directory", window_spec.data_directory.c_str(), "base-cache-directory",
+                window_spec.cache_directory.c_str(), nullptr);
   context_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_register_uri_scheme(context_, "terrix", &WebWindow::on_scheme, this, nullptr);

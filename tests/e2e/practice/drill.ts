@@ -41,7 +41,10 @@ export async function answer(session: WebDriverSession, text: string): Promise<v
 // The numbers listed under "Question:" in the feedback panel.
 export async function feedbackNumbers(session: WebDriverSession): Promise<number[]> {
   await waitUntil(
-    () => session.execute<boolean>("return [...document.querySelectorAll('p')].some((p) => p.textContent === 'Question:');"),
+    () =>
+      session.execute<boolean>(
+        "return [...document.querySelectorAll('p')].some((p) => p.textContent === 'Question:');",
+      ),
     15000,
     "the feedback panel",
   );
@@ -92,7 +95,9 @@ export const OBSERVE_FLASH = `
 
 // The flashes of each presentation so far, one list per mounted presenter, and whether a blank
 // separated every two flashes.
-export async function flashedQuestions(session: WebDriverSession): Promise<{ numbers: number[][]; blanksBetween: boolean }> {
+export async function flashedQuestions(
+  session: WebDriverSession,
+): Promise<{ numbers: number[][]; blanksBetween: boolean }> {
   const log = await session.execute<(string | null)[]>("return window.__flashLog.slice();");
   const numbers: number[][] = [];
   let blanksBetween = true;

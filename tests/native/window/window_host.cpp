@@ -2,9 +2,9 @@
 // inspection plug-in, an external opener that logs what it is handed, and one inline
 // script's hash deliberately wrong (so the engine must refuse that script).
 #include "host/log.h"
-#include "probe_plugin.h"
 #include "lib/generated_context.h"
 #include "lib/start.h"
+#include "probe_plugin.h"
 
 int main() {
   terrix::lib::StartOptions options;

@@ -22,7 +22,14 @@ export function environmentJson() {
   return {
     object: "environment",
     id: "env_standin",
-    auth_config: { object: "auth_config", id: "aac_standin", single_session_mode: true, claimed_at: null, reverification: false, preferred_channels: null },
+    auth_config: {
+      object: "auth_config",
+      id: "aac_standin",
+      single_session_mode: true,
+      claimed_at: null,
+      reverification: false,
+      preferred_channels: null,
+    },
     display_config: {
       object: "display_config",
       id: "display_config_standin",
@@ -57,11 +64,28 @@ export function environmentJson() {
       privacy_policy_url: "",
       waitlist_url: "",
       after_join_waitlist_url: "",
-      theme: { buttons: { font_color: "#ffffff", font_family: "", font_weight: "" }, general: { color: "#2563eb", padding: "", box_shadow: "", font_color: "", font_family: "", border_radius: "", background_color: "", label_font_weight: "" }, accounts: { background_color: "" } },
+      theme: {
+        buttons: { font_color: "#ffffff", font_family: "", font_weight: "" },
+        general: {
+          color: "#2563eb",
+          padding: "",
+          box_shadow: "",
+          font_color: "",
+          font_family: "",
+          border_radius: "",
+          background_color: "",
+          label_font_weight: "",
+        },
+        accounts: { background_color: "" },
+      },
     },
     user_settings: {
       attributes: {
-        email_address: attribute(true, { firstFactors: ["email_code"], verifications: ["email_code"], secondFactors: ["email_code"] }),
+        email_address: attribute(true, {
+          firstFactors: ["email_code"],
+          verifications: ["email_code"],
+          secondFactors: ["email_code"],
+        }),
         username: attribute(true, { firstFactors: ["password"] }),
         password: { ...attribute(true), required: true },
         phone_number: attribute(false),
@@ -76,8 +100,27 @@ export function environmentJson() {
       social: {},
       enterprise_sso: { enabled: false },
       sign_in: { second_factor: { required: false, enabled: true } },
-      sign_up: { captcha_enabled: false, captcha_widget_type: "invisible", custom_action_required: false, progressive: true, mode: "restricted", legal_consent_enabled: false },
-      password_settings: { disable_hibp: true, min_length: 8, max_length: 72, require_special_char: false, require_numbers: false, require_uppercase: false, require_lowercase: false, show_zxcvbn: false, min_zxcvbn_strength: 0, enforce_hibp_on_sign_in: false, allowed_special_characters: "" },
+      sign_up: {
+        captcha_enabled: false,
+        captcha_widget_type: "invisible",
+        custom_action_required: false,
+        progressive: true,
+        mode: "restricted",
+        legal_consent_enabled: false,
+      },
+      password_settings: {
+        disable_hibp: true,
+        min_length: 8,
+        max_length: 72,
+        require_special_char: false,
+        require_numbers: false,
+        require_uppercase: false,
+        require_lowercase: false,
+        show_zxcvbn: false,
+        min_zxcvbn_strength: 0,
+        enforce_hibp_on_sign_in: false,
+        allowed_special_characters: "",
+      },
       passkey_settings: { allow_autofill: false, show_sign_in_button: false },
       username_settings: { min_length: 3, max_length: 64 },
     },
@@ -161,7 +204,13 @@ export function userJson(account) {
         object: "email_address",
         id: account.emailId,
         email_address: account.email,
-        verification: { object: "verification", status: "verified", strategy: "email_code", attempts: null, expire_at: null },
+        verification: {
+          object: "verification",
+          status: "verified",
+          strategy: "email_code",
+          attempts: null,
+          expire_at: null,
+        },
         linked_to: [],
         reserved: false,
       },
@@ -229,7 +278,14 @@ export function sessionJson(session, account) {
 
 function verificationJson(status, strategy) {
   if (!status) return null;
-  return { object: "verification", status, strategy, attempts: status === "verified" ? 1 : 0, expire_at: FAR_FUTURE_MS, error: null };
+  return {
+    object: "verification",
+    status,
+    strategy,
+    attempts: status === "verified" ? 1 : 0,
+    expire_at: FAR_FUTURE_MS,
+    error: null,
+  };
 }
 
 export function signInJson(attempt, account) {

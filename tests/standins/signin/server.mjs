@@ -8,7 +8,16 @@ import { createServer } from "node:https";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { publishableKeyFor } from "./publishableKey.mjs";
-import { clientJson, environmentJson, errorJson, membershipsJson, sessionJson, sessionToken, signInJson, userJson } from "./resources.mjs";
+import {
+  clientJson,
+  environmentJson,
+  errorJson,
+  membershipsJson,
+  sessionJson,
+  sessionToken,
+  signInJson,
+  userJson,
+} from "./resources.mjs";
 
 const fixture = JSON.parse(readFileSync(join(dirname(fileURLToPath(import.meta.url)), "accounts.json"), "utf8"));
 export const EMAIL_CODE = fixture.emailCode;
@@ -21,7 +30,9 @@ export const ACCOUNTS = fixture.accounts.map((account, index) => ({
 const newId = (prefix) => `${prefix}_${randomBytes(12).toString("hex")}`;
 const accountById = (userId) => ACCOUNTS.find((account) => account.userId === userId);
 const findAccount = (identifier) => {
-  const wanted = String(identifier ?? "").trim().toLowerCase();
+  const wanted = String(identifier ?? "")
+    .trim()
+    .toLowerCase();
   return ACCOUNTS.find((a) => a.username.toLowerCase() === wanted || a.email.toLowerCase() === wanted);
 };
 
@@ -37,7 +48,18 @@ function createState(log) {
   const requests = [];
   const faults = [];
   const stalled = [];
-  return { clients, requests, faults, stalled, log, reset() { clients.clear(); requests.length = 0; faults.length = 0; } };
+  return {
+    clients,
+    requests,
+    faults,
+    stalled,
+    log,
+    reset() {
+      clients.clear();
+      requests.length = 0;
+      faults.length = 0;
+    },
+  };
 }
 
 function touchClient(client) {
@@ -64,7 +86,8 @@ function hasLiveSession(client) {
 }
 
 function signInAttemptFor(client, id) {
-  if (!client.signIn || client.signIn.id !== id) throw new Failure(404, "resource_not_found", "Sign-in attempt not found.");
+  if (!client.signIn || client.signIn.id !== id)
+    throw new Failure(404, "resource_not_found", "Sign-in attempt not found.");
   return client.signIn;
 }
 
@@ -72,11 +95,19 @@ function createSignIn(client, form) {
   if (hasLiveSession(client)) throw new Failure(400, "session_exists", "You're already signed in.");
   const account = findAccount(form.identifier);
   if (!account) throw new Failure(422, "form_identifier_not_found", "Couldn't find your account.");
-  if (account.locked) throw new Failure(403, "user_locked", "Your account is locked. Contact your centre to unlock it.");
+  if (account.locked)
+    throw new Failure(403, "user_locked", "Your account is locked. Contact your centre to unlock it.");
   if (form.password !== account.password) {
     throw new Failure(422, "form_password_incorrect", "Password is incorrect. Try again, or use another method.");
   }
-  const attempt = { id: newId("sia"), userId: account.userId, identifier: String(form.identifier).trim(), status: "complete", createdSessionId: null, secondFactorStatus: null };
+  const attempt = {
+    id: newId("sia"),
+    userId: account.userId,
+    identifier: String(form.identifier).trim(),
+    status: "complete",
+    createdSessionId: null,
+    secondFactorStatus: null,
+  };
   if (account.secondFactor) attempt.status = "needs_second_factor";
   else attempt.createdSessionId = newSession(client, account).id;
   client.signIn = attempt;
@@ -94,7 +125,8 @@ function route(state, client, method, segments, query, form) {
   const ok = (response) => [200, { response, client: client ? clientJson(client, accountById) : null }];
   const path = segments.join("/");
   if (method === "GET" && path === "v1/environment") return [200, environmentJson()];
-  if (method === "GET" && path === "v1/client") return [200, { response: client ? clientJson(client, accountById) : null, client: null }];
+  if (method === "GET" && path === "v1/client")
+    return [200, { response: client ? clientJson(client, accountById) : null, client: null }];
   if (!client) throw new Failure(404, "client_not_found", "No client.");
   if (method === "POST" && path === "v1/client/sign_ins") {
     const attempt = createSignIn(client, form);
@@ -102,7 +134,8 @@ function route(state, client, method, segments, query, form) {
   }
   if (method === "POST" && segments[2] === "sign_ins" && segments[4] === "prepare_second_factor") {
     const attempt = signInAttemptFor(client, segments[3]);
-    if (form.strategy !== "email_code") throw new Failure(422, "strategy_for_user_invalid", "That verification method is not available.");
+    if (form.strategy !== "email_code")
+      throw new Failure(422, "strategy_for_user_invalid", "That verification method is not available.");
     attempt.secondFactorStatus = "unverified";
     state.log(`[signin stand-in] e-mail code for ${accountById(attempt.userId).email}: ${EMAIL_CODE}`);
     return ok(signInJson(attempt, accountById(attempt.userId)));
@@ -124,7 +157,10 @@ function route(state, client, method, segments, query, form) {
   }
   if (method === "POST" && segments[2] === "sessions" && segments[4] === "tokens") {
     const session = sessionFor(client, segments[3]);
-    const scoped = { ...session, activeOrganizationId: "organization_id" in form ? form.organization_id || null : session.activeOrganizationId };
+    const scoped = {
+      ...session,
+      activeOrganizationId: "organization_id" in form ? form.organization_id || null : session.activeOrganizationId,
+    };
     return [200, { object: "token", jwt: sessionToken(scoped, accountById(session.userId)) }];
   }
   if (method === "DELETE" && path === "v1/client/sessions") {
@@ -140,7 +176,9 @@ function route(state, client, method, segments, query, form) {
     return ok(sessionJson(session, accountById(session.userId)));
   }
   if (segments[1] === "me") {
-    const session = client.sessions.find((s) => s.id === (query.get("_clerk_session_id") ?? client.lastActiveSessionId));
+    const session = client.sessions.find(
+      (s) => s.id === (query.get("_clerk_session_id") ?? client.lastActiveSessionId),
+    );
     if (!session) throw new Failure(401, "signed_out", "You are signed out.");
     const account = accountById(session.userId);
     if (method === "GET" && path === "v1/me") return ok(userJson(account));
@@ -148,7 +186,8 @@ function route(state, client, method, segments, query, form) {
       const data = membershipsJson(account);
       return ok({ data, total_count: data.length });
     }
-    if (method === "GET" && /^v1\/me\/organization_(invitations|suggestions)$/.test(path)) return ok({ data: [], total_count: 0 });
+    if (method === "GET" && /^v1\/me\/organization_(invitations|suggestions)$/.test(path))
+      return ok({ data: [], total_count: 0 });
   }
   throw new Failure(404, "resource_not_found", `No route for ${method} /${path}.`);
 }
@@ -164,7 +203,11 @@ function readBody(req) {
 
 function send(res, status, body, headers = {}) {
   const text = body === null ? "" : JSON.stringify(body);
-  res.writeHead(status, { "content-type": "application/json", "access-control-expose-headers": "authorization", ...headers });
+  res.writeHead(status, {
+    "content-type": "application/json",
+    "access-control-expose-headers": "authorization",
+    ...headers,
+  });
   res.end(text);
 }
 
@@ -178,10 +221,23 @@ async function control(state, req, res, url) {
   }
   if (name === "requests") return send(res, 200, state.requests);
   if (name === "clients") {
-    return send(res, 200, [...state.clients.values()].map((c) => ({ id: c.id, sessions: c.sessions.map((s) => ({ id: s.id, userId: s.userId, activeOrganizationId: s.activeOrganizationId })) })));
+    return send(
+      res,
+      200,
+      [...state.clients.values()].map((c) => ({
+        id: c.id,
+        sessions: c.sessions.map((s) => ({ id: s.id, userId: s.userId, activeOrganizationId: s.activeOrganizationId })),
+      })),
+    );
   }
   if (name === "fault") {
-    state.faults.push({ path: input.path, status: input.status ?? 500, code: input.code ?? "internal_error", message: input.message ?? "Stand-in fault", stall: Boolean(input.stall) });
+    state.faults.push({
+      path: input.path,
+      status: input.status ?? 500,
+      code: input.code ?? "internal_error",
+      message: input.message ?? "Stand-in fault",
+      stall: Boolean(input.stall),
+    });
     return send(res, 200, { ok: true });
   }
   return send(res, 404, { error: `unknown control ${name}` });
@@ -215,12 +271,27 @@ async function handle(state, req, res) {
   let client = authorization ? state.clients.get(authorization) : undefined;
   if (!client && method !== "GET") {
     const now = Date.now();
-    client = { id: newId("client"), token: newId("client_token"), sessions: [], signIn: null, lastActiveSessionId: null, createdAt: now, updatedAt: now };
+    client = {
+      id: newId("client"),
+      token: newId("client_token"),
+      sessions: [],
+      signIn: null,
+      lastActiveSessionId: null,
+      createdAt: now,
+      updatedAt: now,
+    };
     state.clients.set(client.token, client);
   }
   const tokenHeader = client ? { authorization: client.token } : {};
   try {
-    const [status, payload] = route(state, client, method, url.pathname.split("/").filter(Boolean), url.searchParams, form);
+    const [status, payload] = route(
+      state,
+      client,
+      method,
+      url.pathname.split("/").filter(Boolean),
+      url.searchParams,
+      form,
+    );
     if (client && method !== "GET") touchClient(client);
     return send(res, status, payload, tokenHeader);
   } catch (error) {
@@ -231,7 +302,13 @@ async function handle(state, req, res) {
 
 // Starts the stand-in; port 0 picks a free one. Resolves once it listens.
 /** @param {{ port?: number, certFile: string, keyFile: string, host?: string, log?: (line: string) => void }} options */
-export async function start({ port = 0, certFile, keyFile, host = "127.0.0.1", log = (line) => console.log(line) } = {}) {
+export async function start({
+  port = 0,
+  certFile,
+  keyFile,
+  host = "127.0.0.1",
+  log = (line) => console.log(line),
+} = {}) {
   const state = createState(log);
   const server = createServer({ cert: readFileSync(certFile), key: readFileSync(keyFile) }, (req, res) => {
     handle(state, req, res).catch((error) => {
@@ -262,7 +339,9 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   });
   console.log(`signin listening on ${port}`);
   if (demo) {
-    console.log(`[signin stand-in] demo accounts: demo.student / terrix-demo, demo.admin / terrix-admin (e-mail code ${EMAIL_CODE}, also printed here when sent)`);
+    console.log(
+      `[signin stand-in] demo accounts: demo.student / terrix-demo, demo.admin / terrix-admin (e-mail code ${EMAIL_CODE}, also printed here when sent)`,
+    );
   }
   process.on("SIGTERM", () => process.exit(0));
 }

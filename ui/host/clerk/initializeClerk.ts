@@ -26,7 +26,11 @@ async function publishableKeyFromBridge(): Promise<string> {
 export async function initializeClerk(): Promise<Clerk> {
   const clerk = new Clerk(await publishableKeyFromBridge());
   const pageFetch = globalThis.fetch.bind(globalThis);
-  globalThis.fetch = createServiceFetch({ serviceOrigin: `https://${clerk.frontendApi}`, nativeFetch: hostFetch, pageFetch });
+  globalThis.fetch = createServiceFetch({
+    serviceOrigin: `https://${clerk.frontendApi}`,
+    nativeFetch: hostFetch,
+    pageFetch,
+  });
   const hooks = createRequestHooks(invoke);
   clerk.__internal_onBeforeRequest(hooks.beforeRequest);
   clerk.__internal_onAfterResponse(hooks.afterResponse);

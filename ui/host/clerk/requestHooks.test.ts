@@ -4,7 +4,11 @@ import { createRequestHooks as createHooks } from "./requestHooks";
 const invokeMock = vi.fn<(command: string, args?: Record<string, unknown>) => Promise<unknown>>();
 const createRequestHooks = () => createHooks(invokeMock);
 
-const request = () => ({ url: new URL("https://clerk.terrix.test/v1/client?a=1"), headers: new Headers(), credentials: "include" as RequestCredentials });
+const request = () => ({
+  url: new URL("https://clerk.terrix.test/v1/client?a=1"),
+  headers: new Headers(),
+  credentials: "include" as RequestCredentials,
+});
 const response = (authorization?: string) => ({ headers: new Headers(authorization ? { authorization } : {}) });
 
 beforeEach(() => {
@@ -45,7 +49,11 @@ describe("before-request hook", () => {
 
 describe("after-response hook", () => {
   it.each([
-    ["a new header", "client_token_new", [["plugin:clerk|set_client_authorization_header", { header: "client_token_new" }]]],
+    [
+      "a new header",
+      "client_token_new",
+      [["plugin:clerk|set_client_authorization_header", { header: "client_token_new" }]],
+    ],
     ["the same header", "client_token_old", []],
     ["no header", undefined, []],
   ])("with %s", async (_name, answered, expectedCalls) => {

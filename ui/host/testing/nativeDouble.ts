@@ -29,11 +29,17 @@ export interface NativeDouble {
 
 const pairsOf = (message: IncomingMessage) => {
   const pairs: [string, string][] = [];
-  for (let i = 0; i < message.rawHeaders.length; i += 2) pairs.push([message.rawHeaders[i].toLowerCase(), message.rawHeaders[i + 1]]);
+  for (let i = 0; i < message.rawHeaders.length; i += 2)
+    pairs.push([message.rawHeaders[i].toLowerCase(), message.rawHeaders[i + 1]]);
   return pairs;
 };
 
-export function createNativeDouble({ port, ca, publishableKey, storedHeader = null }: NativeDoubleOptions): NativeDouble {
+export function createNativeDouble({
+  port,
+  ca,
+  publishableKey,
+  storedHeader = null,
+}: NativeDoubleOptions): NativeDouble {
   let header = storedHeader;
   const transfers = new Map<number, Transfer>();
   const calls: NativeDouble["calls"] = [];
@@ -108,7 +114,13 @@ export function createNativeDouble({ port, ca, publishableKey, storedHeader = nu
     "plugin:http|fetch": (args) => open(args ?? {}),
     "plugin:http|fetch_send": async (args) => {
       const response = await transferOf(args).head;
-      return { status: response.statusCode, statusText: response.statusMessage ?? "", url: "", headers: pairsOf(response), rid: Number(args?.rid) };
+      return {
+        status: response.statusCode,
+        statusText: response.statusMessage ?? "",
+        url: "",
+        headers: pairsOf(response),
+        rid: Number(args?.rid),
+      };
     },
     "plugin:http|fetch_read_body": (args) => readBody(transferOf(args)),
     "plugin:http|fetch_cancel": (args) => {
@@ -133,4 +145,3 @@ export function createNativeDouble({ port, ca, publishableKey, storedHeader = nu
     },
   };
 }
-

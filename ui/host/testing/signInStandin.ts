@@ -33,7 +33,14 @@ export async function startSignInStandin(): Promise<RunningStandin> {
   const control = <T>(name: string, body?: unknown) =>
     new Promise<T>((resolve, reject) => {
       const request = httpsRequest(
-        { host: "127.0.0.1", port: server.port, servername: SERVICE_HOST, ca, method: body === undefined ? "GET" : "POST", path: `/__standin/${name}` },
+        {
+          host: "127.0.0.1",
+          port: server.port,
+          servername: SERVICE_HOST,
+          ca,
+          method: body === undefined ? "GET" : "POST",
+          path: `/__standin/${name}`,
+        },
         (response) => {
           const chunks: Buffer[] = [];
           response.on("data", (chunk: Buffer) => chunks.push(chunk));

@@ -61,7 +61,13 @@ export function makeDrill(
   const results: AnswerResult[] = questions.map((question, i) => {
     const correctAnswer = question.reduce((a, b) => a + b, 0);
     const correct = random() < 0.8;
-    return { question, userAnswer: correct ? correctAnswer : correctAnswer + 1, correctAnswer, correct, round: rounds[i] };
+    return {
+      question,
+      userAnswer: correct ? correctAnswer : correctAnswer + 1,
+      correctAnswer,
+      correct,
+      round: rounds[i],
+    };
   });
   const durationMs = results.length * 4_000;
   return {
@@ -78,7 +84,9 @@ export function makeDrill(
 // Adds `count` drills to the open store in one unit of work (one save), newest at `now`.
 export async function addHistory(build: QuestionBuilder, kind: DrillKind, count: number, now: number, seed = 1) {
   const random = seededRandom(seed);
-  const drills = Array.from({ length: count }, (_, k) => makeDrill(build, kind, random, now - (k * DAY_MS) / SESSIONS_PER_DAY));
+  const drills = Array.from({ length: count }, (_, k) =>
+    makeDrill(build, kind, random, now - (k * DAY_MS) / SESSIONS_PER_DAY),
+  );
   const db = await getDatabase();
   await db.transactionAsync((tx) => {
     for (const drill of drills) insertSession(tx, drill);

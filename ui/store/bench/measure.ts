@@ -62,7 +62,8 @@ async function saveSessionPerStatement(result: SessionResult): Promise<number> {
   const db = await getDatabase();
   await db.execAsync(INSERT_SESSION, sessionParams(result, sessionCounts(result)));
   const id = Number((await db.getFirstAsync("SELECT last_insert_rowid() as id"))?.id);
-  for (const [index, answer] of result.results.entries()) await db.execAsync(INSERT_ANSWER, answerParams(id, index, answer));
+  for (const [index, answer] of result.results.entries())
+    await db.execAsync(INSERT_ANSWER, answerParams(id, index, answer));
   if (!(await getSession(id))) throw new Error("Failed to retrieve saved session");
   return id;
 }
@@ -212,5 +213,12 @@ export async function measureCapacity(
     counted = saved;
     imageBytesAtLimit = db.export().length;
   }
-  return { name: kind.name, answers, charsPerSession: Math.round(charsPerSession), estimate, counted, imageBytesAtLimit };
+  return {
+    name: kind.name,
+    answers,
+    charsPerSession: Math.round(charsPerSession),
+    estimate,
+    counted,
+    imageBytesAtLimit,
+  };
 }

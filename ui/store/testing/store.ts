@@ -74,10 +74,18 @@ export function seededRandom(seed: number): () => number {
 
 export function makeAnswers(count: number, random = seededRandom(7), rows = 5, digits = 2): AnswerResult[] {
   return Array.from({ length: count }, (_, i) => {
-    const question = Array.from({ length: rows }, () => Math.floor(10 ** (digits - 1) + random() * 9 * 10 ** (digits - 1)));
+    const question = Array.from({ length: rows }, () =>
+      Math.floor(10 ** (digits - 1) + random() * 9 * 10 ** (digits - 1)),
+    );
     const correctAnswer = question.reduce((a, b) => a + b, 0);
     const correct = random() < 0.8;
-    return { question, userAnswer: correct ? correctAnswer : correctAnswer + 1, correctAnswer, correct, round: 1 + Math.floor(i / 5) };
+    return {
+      question,
+      userAnswer: correct ? correctAnswer : correctAnswer + 1,
+      correctAnswer,
+      correct,
+      round: 1 + Math.floor(i / 5),
+    };
   });
 }
 

@@ -11,7 +11,10 @@ import { FakeBackend } from "../testing/fakeBackend";
 import { AdminPage } from "./AdminPage";
 
 vi.mock("../../host/invoke", () => ({ invoke: vi.fn() }));
-const auth = vi.hoisted(() => ({ orgRole: undefined as string | undefined, getToken: null as unknown as () => Promise<string | null> }));
+const auth = vi.hoisted(() => ({
+  orgRole: undefined as string | undefined,
+  getToken: null as unknown as () => Promise<string | null>,
+}));
 vi.mock("@clerk/react", () => ({ useAuth: () => ({ orgRole: auth.orgRole, getToken: auth.getToken }) }));
 
 runInTimeZone("UTC");
@@ -88,7 +91,12 @@ describe("AdminPage access", () => {
   it("starts on the broadcast form and loads nothing", () => {
     renderAdmin();
     expect(screen.getByRole("tab", { name: "Notifications" })).toHaveAttribute("aria-selected", "true");
-    expect(screen.getAllByRole("tab").map((t) => t.textContent)).toEqual(["Notifications", "Create Post", "Manage", "Drafts"]);
+    expect(screen.getAllByRole("tab").map((t) => t.textContent)).toEqual([
+      "Notifications",
+      "Create Post",
+      "Manage",
+      "Drafts",
+    ]);
     expect(invoke).not.toHaveBeenCalled();
   });
 });
@@ -123,9 +131,21 @@ describe("AdminPage broadcast", () => {
   });
 
   it.each([
-    ["the backend refuses", () => backend.answer("POST", ADMIN_NOTIFICATIONS, { status: 403, json: { detail: "Admin role required" } }), "Admin role required (403)"],
-    ["the backend's text holds the word sent", () => backend.answer("POST", ADMIN_NOTIFICATIONS, { status: 500, json: { detail: "Notification not sent" } }), "Notification not sent (500)"],
-    ["the token getter fails with a plain text", () => (auth.getToken = vi.fn(() => Promise.reject("no session"))), "Failed to send"],
+    [
+      "the backend refuses",
+      () => backend.answer("POST", ADMIN_NOTIFICATIONS, { status: 403, json: { detail: "Admin role required" } }),
+      "Admin role required (403)",
+    ],
+    [
+      "the backend's text holds the word sent",
+      () => backend.answer("POST", ADMIN_NOTIFICATIONS, { status: 500, json: { detail: "Notification not sent" } }),
+      "Notification not sent (500)",
+    ],
+    [
+      "the token getter fails with a plain text",
+      () => (auth.getToken = vi.fn(() => Promise.reject("no session"))),
+      "Failed to send",
+    ],
   ])("when %s: the failure in red, the form kept", async (_name, arrange, text) => {
     arrange();
     renderAdmin();
@@ -149,7 +169,11 @@ describe("AdminPage compose", () => {
     await user().click(screen.getByRole("button", { name: "Save as Draft" }));
     await user().click(screen.getByRole("button", { name: "Save Draft" }));
     await waitFor(() => expect(screen.getByPlaceholderText("Enter post title")).toHaveValue(""));
-    expect(backend.sent("POST", ADMIN_POSTS)[0].body).toEqual({ title: "Title", content: "Line 1\nLine 2", status: "Draft" });
+    expect(backend.sent("POST", ADMIN_POSTS)[0].body).toEqual({
+      title: "Title",
+      content: "Line 1\nLine 2",
+      status: "Draft",
+    });
     expect(screen.getByRole("button", { name: "Publish" })).toHaveAttribute("aria-pressed", "true");
     expect(screen.getByRole("button", { name: "Publish Post" })).toBeInTheDocument();
 
@@ -169,9 +193,15 @@ describe("AdminPage manage", () => {
   beforeEach(() => {
     backend
       .answer("GET", ADMIN_POSTS, {
-        json: [post("p1", "2025-03-05T02:00:00Z"), post("p2", "2025-03-05T01:00:00Z", { status: "Draft" }), post("p3", "garbage")],
+        json: [
+          post("p1", "2025-03-05T02:00:00Z"),
+          post("p2", "2025-03-05T01:00:00Z", { status: "Draft" }),
+          post("p3", "garbage"),
+        ],
       })
-      .answer("GET", ADMIN_NOTIFICATIONS, { json: [notification(1, "2025-03-05T02:00:00Z"), notification(2, "2025-03-05T03:00:00Z")] });
+      .answer("GET", ADMIN_NOTIFICATIONS, {
+        json: [notification(1, "2025-03-05T02:00:00Z"), notification(2, "2025-03-05T03:00:00Z")],
+      });
   });
 
   it("loads both lists once per change to the tab and merges them newest first", async () => {
@@ -180,7 +210,13 @@ describe("AdminPage manage", () => {
     await waitFor(() => expect(rows()).toHaveLength(5));
     expect(backend.sent("GET", ADMIN_POSTS)).toHaveLength(1);
     expect(backend.sent("GET", ADMIN_NOTIFICATIONS)).toHaveLength(1);
-    expect(rows().map((row) => row.querySelector("span")!.textContent)).toEqual(["Notice 2", "Post p1", "Notice 1", "Post p2", "Post p3"]);
+    expect(rows().map((row) => row.querySelector("span")!.textContent)).toEqual([
+      "Notice 2",
+      "Post p1",
+      "Notice 1",
+      "Post p2",
+      "Post p3",
+    ]);
     expect(rows()[1]).toHaveTextContent("Post p1PostPublishedContent p1Updated 3/5/2025");
     expect(rows()[0]).toHaveTextContent("Notice 2UpdateBody 2Updated 3/5/2025");
     expect(within(rows()[3]).getByText("Draft")).toHaveClass("bg-amber-100");
@@ -227,7 +263,12 @@ describe("AdminPage manage", () => {
     const before = backend.requests.length;
     await user().click(within(editor).getByRole("button", { name: "Save" }));
     await waitFor(() => expect(backend.requests).toHaveLength(before + 2));
-    expect(backend.requests.slice(before).map((r) => `${r.method} ${r.path}`).sort()).toEqual([`GET ${ADMIN_NOTIFICATIONS}`, `GET ${ADMIN_POSTS}`]);
+    expect(
+      backend.requests
+        .slice(before)
+        .map((r) => `${r.method} ${r.path}`)
+        .sort(),
+    ).toEqual([`GET ${ADMIN_NOTIFICATIONS}`, `GET ${ADMIN_POSTS}`]);
     expect(screen.queryByRole("region", { name: "Edit Update" })).toBeNull();
     await waitFor(() => expect(rows()[0]).toHaveTextContent("Notice 2Update"));
   });
@@ -244,7 +285,11 @@ describe("AdminPage manage", () => {
     await user().click(within(editor).getByRole("button", { name: "Published" }));
     await user().click(within(editor).getByRole("button", { name: "Save" }));
     await waitFor(() => expect(backend.sent("PATCH", "/admin/posts/p2")).toHaveLength(1));
-    expect(backend.sent("PATCH", "/admin/posts/p2")[0].body).toEqual({ title: "", content: "Content p2", status: "Published" });
+    expect(backend.sent("PATCH", "/admin/posts/p2")[0].body).toEqual({
+      title: "",
+      content: "Content p2",
+      status: "Published",
+    });
     await waitFor(() => expect(within(editor).getByRole("button", { name: "Save" })).toBeEnabled());
     expect(screen.getByRole("region", { name: "Edit Post" })).toBeInTheDocument();
     expect(within(editor).getByPlaceholderText("Title")).toHaveValue("");
@@ -257,12 +302,17 @@ describe("AdminPage manage", () => {
     await tab("Manage");
     await waitFor(() => expect(rows()).toHaveLength(5));
     await user().click(within(rows()[1]).getByRole("button", { name: "Edit" }));
-    await user().type(within(screen.getByRole("region", { name: "Edit Post" })).getByRole("textbox", { name: "Text" }), " more");
+    await user().type(
+      within(screen.getByRole("region", { name: "Edit Post" })).getByRole("textbox", { name: "Text" }),
+      " more",
+    );
     await tab("Notifications");
     expect(screen.getByPlaceholderText("Important Update")).toHaveValue("Kept title");
     await tab("Drafts");
     await tab("Manage");
-    expect(within(screen.getByRole("region", { name: "Edit Post" })).getByRole("textbox", { name: "Text" })).toHaveValue("Content p1 more");
+    expect(
+      within(screen.getByRole("region", { name: "Edit Post" })).getByRole("textbox", { name: "Text" }),
+    ).toHaveValue("Content p1 more");
   });
 
   it("calls the session guard's handler once on a 401", async () => {
@@ -289,7 +339,8 @@ describe("AdminPage manage", () => {
 });
 
 describe("AdminPage drafts", () => {
-  const draft = (id: string) => post(id, "2025-03-05T09:30:00Z", { status: "Draft", createdAt: "2025-03-05T09:30:00Z", publishedAt: null });
+  const draft = (id: string) =>
+    post(id, "2025-03-05T09:30:00Z", { status: "Draft", createdAt: "2025-03-05T09:30:00Z", publishedAt: null });
 
   it("keeps the drafts shown before under a failed load and loads again on Try again", async () => {
     backend.answer("GET", DRAFTS, { json: [draft("d1")] });
@@ -311,7 +362,10 @@ describe("AdminPage drafts", () => {
   });
 
   it("opens a draft in the editor on the manage tab, loading that list once", async () => {
-    backend.answer("GET", DRAFTS, { json: [draft("d1")] }).answer("GET", ADMIN_POSTS, { json: [] }).answer("GET", ADMIN_NOTIFICATIONS, { json: [] });
+    backend
+      .answer("GET", DRAFTS, { json: [draft("d1")] })
+      .answer("GET", ADMIN_POSTS, { json: [] })
+      .answer("GET", ADMIN_NOTIFICATIONS, { json: [] });
     renderAdmin();
     await tab("Drafts");
     await waitFor(() => expect(draftBoxes()).toHaveLength(1));
@@ -344,7 +398,11 @@ describe("AdminPage drafts", () => {
     await waitFor(() => expect(draftBoxes()).toHaveLength(2));
 
     await user().click(within(draftBoxes()[1]).getByRole("button", { name: "Publish" }));
-    expect(backend.sent("PATCH", "/admin/posts/d2")[0].body).toEqual({ title: "Post d2", content: "Content d2", status: "Published" });
+    expect(backend.sent("PATCH", "/admin/posts/d2")[0].body).toEqual({
+      title: "Post d2",
+      content: "Content d2",
+      status: "Published",
+    });
     for (const box of draftBoxes()) {
       expect(within(box).getByRole("button", { name: "Publish" })).toBeDisabled();
       expect(within(box).getByRole("button", { name: "Delete" })).toBeEnabled();

@@ -184,7 +184,11 @@ function AdminConsole() {
 
   function publishDraft(draft: FeedItem) {
     void runBusy(async () => {
-      const post = { title: displayText(draft.title), content: displayText(draft.content), status: "Published" as const };
+      const post = {
+        title: displayText(draft.title),
+        content: displayText(draft.content),
+        status: "Published" as const,
+      };
       try {
         await updatePost(getToken, itemId(draft), post);
       } catch {
@@ -228,7 +232,13 @@ function AdminConsole() {
           loading={manageLoading}
           editor={
             editor && (
-              <ContentEditor editor={editor} onChange={setEditor} busy={busy} onSave={saveEditor} onCancel={() => setEditor(null)} />
+              <ContentEditor
+                editor={editor}
+                onChange={setEditor}
+                busy={busy}
+                onSave={saveEditor}
+                onCancel={() => setEditor(null)}
+              />
             )
           }
           onRefresh={() => void loadManage()}

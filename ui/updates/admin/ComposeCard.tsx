@@ -46,7 +46,11 @@ export function ComposeCard({ form, onChange, busy, onSave }: ComposeCardProps) 
           onTitle={(title) => onChange({ ...form, title })}
           onText={(content) => onChange({ ...form, content })}
         />
-        <StatusChoice value={form.status} onChange={(status) => onChange({ ...form, status })} labels={COMPOSE_LABELS} />
+        <StatusChoice
+          value={form.status}
+          onChange={(status) => onChange({ ...form, status })}
+          labels={COMPOSE_LABELS}
+        />
         <Button className="w-full" disabled={busy || blank} onClick={onSave}>
           <Plus className="mr-2 h-4 w-4" aria-hidden="true" />
           {busy ? "Saving..." : form.status === "Draft" ? "Save Draft" : "Publish Post"}

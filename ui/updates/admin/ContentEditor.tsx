@@ -41,7 +41,11 @@ export function ContentEditor({ editor, onChange, busy, onSave, onCancel }: Cont
         onChange={(event) => onChange({ ...editor, text: event.target.value })}
       />
       {editor.kind === "post" && (
-        <StatusChoice value={editor.status} onChange={(status) => onChange({ ...editor, status })} labels={STATUS_LABELS} />
+        <StatusChoice
+          value={editor.status}
+          onChange={(status) => onChange({ ...editor, status })}
+          labels={STATUS_LABELS}
+        />
       )}
       <div className="flex gap-2">
         <Button size="sm" disabled={busy} onClick={onSave}>

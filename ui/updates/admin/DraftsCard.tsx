@@ -35,7 +35,9 @@ export function DraftsCard({ drafts, loading, error, busy, onRefresh, onEdit, on
             </Button>
           </div>
         )}
-        {!loading && error === null && drafts.length === 0 && <p className="text-sm text-muted-foreground">No drafts</p>}
+        {!loading && error === null && drafts.length === 0 && (
+          <p className="text-sm text-muted-foreground">No drafts</p>
+        )}
         <ul className="space-y-2">
           {drafts.map((draft, i) => {
             const created = formatShortDate(draft.createdAt);

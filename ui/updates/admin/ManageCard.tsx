@@ -31,7 +31,12 @@ export function ManageCard({ entries, loading, editor, onRefresh, onEdit, onDele
         {!loading && entries.length === 0 && <p className="text-sm text-muted-foreground">No content yet</p>}
         <ul className="space-y-2">
           {entries.map((entry, i) => (
-            <ManageRow key={`${entry.kind}-${itemKey(entry.item, i)}`} entry={entry} onEdit={onEdit} onDelete={onDelete} />
+            <ManageRow
+              key={`${entry.kind}-${itemKey(entry.item, i)}`}
+              entry={entry}
+              onEdit={onEdit}
+              onDelete={onDelete}
+            />
           ))}
         </ul>
       </CardContent>
@@ -41,7 +46,15 @@ export function ManageCard({ entries, loading, editor, onRefresh, onEdit, onDele
 
 const PILL = "rounded px-1.5 py-0.5 text-[10px] font-bold";
 
-function ManageRow({ entry, onEdit, onDelete }: { entry: ManageEntry; onEdit: ManageCardProps["onEdit"]; onDelete: ManageCardProps["onDelete"] }) {
+function ManageRow({
+  entry,
+  onEdit,
+  onDelete,
+}: {
+  entry: ManageEntry;
+  onEdit: ManageCardProps["onEdit"];
+  onDelete: ManageCardProps["onDelete"];
+}) {
   const { item, kind } = entry;
   const status = displayText(item.status);
   const updated = formatShortDate(item.updatedAt);
@@ -56,7 +69,9 @@ function ManageRow({ entry, onEdit, onDelete }: { entry: ManageEntry; onEdit: Ma
             <span className={`${PILL} bg-purple-100 text-purple-700`}>Update</span>
           )}
           {kind === "post" && (
-            <span className={`${PILL} ${status === "Draft" ? "bg-amber-100 text-amber-700" : "bg-emerald-100 text-emerald-700"}`}>
+            <span
+              className={`${PILL} ${status === "Draft" ? "bg-amber-100 text-amber-700" : "bg-emerald-100 text-emerald-700"}`}
+            >
               {status}
             </span>
           )}

@@ -10,11 +10,7 @@ describe("mergeManageList", () => {
       { id: "p2", updatedAt: at(1) },
       { id: "p3", updatedAt: "garbage" },
     ];
-    const notifications = [
-      { id: "n0" },
-      { id: "n1", updatedAt: at(2) },
-      { id: "n2", updatedAt: at(3) },
-    ];
+    const notifications = [{ id: "n0" }, { id: "n1", updatedAt: at(2) }, { id: "n2", updatedAt: at(3) }];
     const merged = mergeManageList(posts, notifications);
     expect(merged.map((entry) => `${entry.kind}:${entry.item.id}`)).toEqual([
       "update:n2",

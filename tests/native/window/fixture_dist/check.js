@@ -6,7 +6,11 @@ async function call(cmd, args = {}) {
 }
 
 function report(name, value) {
-  return call("plugin:log|log", { level: 3, message: `CHECK ${name} ${JSON.stringify(value)}`, location: "check@check.js:1:1" });
+  return call("plugin:log|log", {
+    level: 3,
+    message: `CHECK ${name} ${JSON.stringify(value)}`,
+    location: "check@check.js:1:1",
+  });
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
