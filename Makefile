@@ -1,4 +1,4 @@
-# Entry points: run, test, app (deployment build), e2e-app (test-profile build), bench.
+# Entry points: run, test, lint, app (deployment build), e2e-app (test-profile build), bench.
 SHELL := /bin/bash
 ROOT := $(abspath .)
 BUILD := $(ROOT)/build
@@ -13,7 +13,7 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O
 # Sanitizer build: line tables only, light optimisation (fast to compile, usable reports).
 ASAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
 
-.PHONY: setup run test app e2e-app bench test-native test-ui test-window-e2e ui-test ui-app asan
+.PHONY: setup run test lint app e2e-app bench test-native test-ui test-window-e2e ui-test ui-app asan
 
 setup:
 	@scripts/setup
@@ -48,7 +48,15 @@ test-ui: setup
 test-window-e2e: e2e-app
 	scripts/with-standins ctest --test-dir $(TEST_BUILD) -L 'window|e2e|standin' --output-on-failure
 
-test: test-native test-ui test-window-e2e
+# Style first: a finding fails the run before anything is built.
+lint: setup
+	node_modules/.bin/eslint ui tests scripts
+	node_modules/.bin/tsc --noEmit
+	node_modules/.bin/prettier --check --log-level warn ui tests scripts
+	scripts/check-format
+
+test: lint
+	$(MAKE) test-native test-ui test-window-e2e
 
 run: e2e-app
 	scripts/with-standins --seed $(E2E_APP)

@@ -32,7 +32,9 @@ function call(method, path, { body, token, headers = {} } = {}) {
           let json;
           try {
             json = JSON.parse(text);
-          } catch {}
+          } catch {
+            json = undefined; // not JSON: the test reads the text
+          }
           resolve({ status: res.statusCode, headers: res.headers, text, json });
         });
       },
