@@ -149,6 +149,31 @@ describe("apiRequest on 401", () => {
     expect(await caught(apiRequest("/x", { getToken: async () => "t" }))).toMatchObject({ status: 401 });
     expect([first.mock.calls.length, second.mock.calls.length]).toEqual([0, 1]);
   });
+
+  it.each([
+    [
+      "throws at once",
+      () => {
+        throw new Error("sign-out broke");
+      },
+    ],
+    ["rejects", () => Promise.reject(new Error("sign-out broke"))],
+  ])("gives the caller the ApiError when the handler %s, and logs the handler's failure", async (_, handler) => {
+    const unhandled = vi.fn();
+    process.on("unhandledRejection", unhandled);
+    try {
+      setUnauthorizedHandler(handler);
+      answer(401, '{"detail":"Invalid token"}');
+      const error = await caught(apiRequest("/admin/x", { getToken: async () => "t" }));
+      expect(error).toBeInstanceOf(ApiError);
+      expect(error).toMatchObject({ status: 401, message: "Invalid token (401)" });
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      expect(logs.error).toHaveBeenCalledWith("[API] Unauthorized handler failed: sign-out broke");
+      expect(unhandled).not.toHaveBeenCalled();
+    } finally {
+      process.off("unhandledRejection", unhandled);
+    }
+  });
 });
 
 describe("apiRequest command failures and base URL", () => {

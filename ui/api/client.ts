@@ -42,6 +42,19 @@ export function proxyRequest(request: ProxyRequest): Promise<ProxyResponse> {
   return invoke<ProxyResponse>("proxy_request", { request });
 }
 
+// The handler's own failure, thrown at once or rejected later, must never take the place
+// of the ApiError the caller is owed, nor surface as an unhandled rejection.
+function runUnauthorizedHandler(handler: UnauthorizedHandler): void {
+  const failed = (failure: unknown) => log.error(`Unauthorized handler failed: ${describeFailure(failure)}`);
+  try {
+    void Promise.resolve(handler()).catch(failed);
+  } catch (failure) {
+    failed(failure);
+  }
+}
+
+const describeFailure = (failure: unknown) => (failure instanceof Error ? failure.message : String(failure));
+
 const isPresent = (value: unknown) => value !== null && value !== undefined;
 
 function errorDetail(response: ProxyResponse): unknown {
@@ -88,7 +101,7 @@ export async function apiRequest<T = unknown>(path: string, options: ApiRequestO
     const detail = errorDetail(response);
     if (response.status === 401 && options.getToken && unauthorizedHandler) {
       log.warn("Session expired, triggering sign-out");
-      void unauthorizedHandler();
+      runUnauthorizedHandler(unauthorizedHandler);
     }
     const message = `${String(detail)} (${response.status})`;
     log.error(`${method} ${url} \u2192 ERROR: ${message}`);
