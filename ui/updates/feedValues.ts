@@ -23,6 +23,11 @@ export function itemKey(item: FeedItem, position: number): string {
   return typeof id === "string" || typeof id === "number" ? `id:${id}` : `at:${position}`;
 }
 
+/** An item's id in a request path, as the backend sent it. */
+export function itemId(item: FeedItem): string {
+  return String(item.id);
+}
+
 /** A field as text: a string as it is, a finite number in decimals, "" for anything else. */
 export function displayText(value: unknown): string {
   if (typeof value === "string") return value;

@@ -1,29 +1,23 @@
 // The administration page at "/admin": broadcast, compose, manage and drafts for members whose
-// role in the active organisation is "org:admin". Every form and the editor keep their state
-// here, above the tabs, so switching tabs loses nothing; one `busy` flag covers the four
+// role in the active organisation is "org:admin". Every form, list and the editor keep their
+// state here, above the tabs, so switching tabs loses nothing; one `busy` flag covers the four
 // actions that write (send, save, editor save, publish).
 import { useAuth } from "@clerk/react";
 import { useRef, useState } from "react";
-import {
-  createNotification,
-  createPost,
-  deleteNotification,
-  deletePost,
-  fetchAdminNotifications,
-  fetchAdminPosts,
-  updatePost,
-} from "../../api";
 import { Tabs, TabsList, TabsTrigger } from "../../kit";
-import { displayText, feedItems, requireList, type FeedItem } from "../feedValues";
+import type { FeedItem } from "../feedValues";
 import { AccessDenied } from "./AccessDenied";
-import { BroadcastCard, type BroadcastForm } from "./BroadcastCard";
-import type { BroadcastResult } from "./broadcastResult";
-import { ComposeCard, type ComposeForm } from "./ComposeCard";
-import { ContentEditor, type EditorState } from "./ContentEditor";
+import { BroadcastCard } from "./BroadcastCard";
+import { ComposeCard } from "./ComposeCard";
+import { ContentEditor } from "./ContentEditor";
 import { DraftsCard } from "./DraftsCard";
 import { ManageCard } from "./ManageCard";
-import { mergeManageList, type ManageEntry } from "./manageList";
 import { useAdminToken } from "./useAdminToken";
+import { useBroadcast } from "./useBroadcast";
+import { useBusy } from "./useBusy";
+import { useCompose } from "./useCompose";
+import { useDrafts } from "./useDrafts";
+import { useManageList } from "./useManageList";
 
 type AdminTab = "notifications" | "posts" | "manage" | "drafts";
 const TABS: { value: AdminTab; label: string }[] = [
@@ -32,15 +26,6 @@ const TABS: { value: AdminTab; label: string }[] = [
   { value: "manage", label: "Manage" },
   { value: "drafts", label: "Drafts" },
 ];
-
-const EMPTY_BROADCAST: BroadcastForm = { title: "", message: "" };
-const EMPTY_COMPOSE: ComposeForm = { title: "", content: "", status: "Published" };
-
-// The manage list shows what it can: a failed request or an answer that is no list is empty.
-const listOrEmpty = (answer: unknown) => (Array.isArray(answer) ? feedItems(answer) : []);
-const emptyOnFailure = () => [];
-// Ids go into paths as the backend sent them.
-const itemId = (item: FeedItem) => String(item.id);
 
 export function AdminPage() {
   const { orgRole } = useAuth();
@@ -51,42 +36,11 @@ export function AdminPage() {
 function AdminConsole() {
   const getToken = useAdminToken();
   const [tab, setTab] = useState<AdminTab>("notifications");
-  const [busy, setBusy] = useState(false);
-  const [broadcast, setBroadcast] = useState(EMPTY_BROADCAST);
-  const [broadcastResult, setBroadcastResult] = useState<BroadcastResult | null>(null);
-  const [compose, setCompose] = useState(EMPTY_COMPOSE);
-  const [managePosts, setManagePosts] = useState<FeedItem[]>([]);
-  const [manageNotifications, setManageNotifications] = useState<FeedItem[]>([]);
-  const [manageLoading, setManageLoading] = useState(false);
-  const [editor, setEditor] = useState<EditorState | null>(null);
-  const [drafts, setDrafts] = useState<FeedItem[]>([]);
-  const [draftsLoading, setDraftsLoading] = useState(false);
-  const [draftsError, setDraftsError] = useState<string | null>(null);
-
-  // Overlapping loads of one list are not cancelled: the last to finish sets it.
-  async function loadManage() {
-    setManageLoading(true);
-    const [posts, notifications] = await Promise.all([
-      fetchAdminPosts(getToken).catch(emptyOnFailure),
-      fetchAdminNotifications(getToken).catch(emptyOnFailure),
-    ]);
-    setManagePosts(listOrEmpty(posts));
-    setManageNotifications(listOrEmpty(notifications));
-    setManageLoading(false);
-  }
-
-  async function loadDrafts() {
-    setDraftsLoading(true);
-    setDraftsError(null);
-    try {
-      setDrafts(feedItems(requireList(await fetchAdminPosts(getToken, "Draft"), "drafts")));
-    } catch (failure) {
-      // The drafts shown before stay under the error.
-      setDraftsError(failure instanceof Error ? failure.message : "Failed to load drafts");
-    } finally {
-      setDraftsLoading(false);
-    }
-  }
+  const { busy, runBusy } = useBusy();
+  const broadcast = useBroadcast(getToken, runBusy);
+  const compose = useCompose(getToken, runBusy);
+  const manage = useManageList(getToken, runBusy);
+  const drafts = useDrafts(getToken, runBusy);
 
   // A list loads once per change of tab. The tab row may report one click twice, so the tab
   // already shown is read from a ref that changes at once, not from the next render.
@@ -95,116 +49,13 @@ function AdminConsole() {
     if (next === shownTab.current) return;
     shownTab.current = next;
     setTab(next);
-    if (next === "manage") void loadManage();
-    if (next === "drafts") void loadDrafts();
-  }
-
-  async function runBusy(action: () => Promise<void>) {
-    setBusy(true);
-    try {
-      await action();
-    } finally {
-      setBusy(false);
-    }
-  }
-
-  function send() {
-    const { title, message } = broadcast;
-    if (!title.trim() || !message.trim()) return;
-    setBroadcastResult(null);
-    void runBusy(async () => {
-      try {
-        await createNotification(getToken, { title, body: message });
-        setBroadcastResult({ ok: true, text: "Notification sent!" });
-        setBroadcast(EMPTY_BROADCAST);
-      } catch (failure) {
-        setBroadcastResult({ ok: false, text: failure instanceof Error ? failure.message : "Failed to send" });
-      }
-    });
-  }
-
-  function savePost() {
-    const { title, content, status } = compose;
-    if (!title.trim() || !content.trim()) return;
-    void runBusy(async () => {
-      try {
-        await createPost(getToken, { title, content, status });
-        setCompose(EMPTY_COMPOSE);
-      } catch {
-        // The form keeps its input; the backend client has logged the failure.
-      }
-    });
-  }
-
-  async function deleteEntry({ kind, item }: ManageEntry) {
-    try {
-      await (kind === "post" ? deletePost(getToken, itemId(item)) : deleteNotification(getToken, itemId(item)));
-    } catch {
-      return;
-    }
-    void loadManage();
-  }
-
-  function openEditor({ kind, item }: ManageEntry) {
-    setEditor({
-      id: itemId(item),
-      kind: kind === "post" ? "post" : "notification",
-      title: displayText(item.title),
-      text: displayText(kind === "post" ? item.content : item.body),
-      status: item.status === "Published" ? "Published" : "Draft",
-    });
-  }
-
-  function saveEditor() {
-    if (!editor) return;
-    void runBusy(async () => {
-      try {
-        // No request changes a notification: saving one only closes the editor.
-        if (editor.kind === "post") {
-          await updatePost(getToken, editor.id, { title: editor.title, content: editor.text, status: editor.status });
-        }
-      } catch {
-        return; // the editor stays open with its input
-      }
-      setEditor(null);
-      void loadManage();
-    });
+    if (next === "manage") void manage.load();
+    if (next === "drafts") void drafts.load();
   }
 
   function editDraft(draft: FeedItem) {
-    setEditor({
-      id: itemId(draft),
-      kind: "post",
-      title: displayText(draft.title),
-      text: displayText(draft.content),
-      status: "Draft",
-    });
+    manage.editDraft(draft);
     showTab("manage");
-  }
-
-  function publishDraft(draft: FeedItem) {
-    void runBusy(async () => {
-      const post = {
-        title: displayText(draft.title),
-        content: displayText(draft.content),
-        status: "Published" as const,
-      };
-      try {
-        await updatePost(getToken, itemId(draft), post);
-      } catch {
-        return;
-      }
-      void loadDrafts();
-    });
-  }
-
-  async function deleteDraft(draft: FeedItem) {
-    try {
-      await deletePost(getToken, itemId(draft));
-    } catch {
-      return;
-    }
-    void loadDrafts();
   }
 
   return (
@@ -223,39 +74,47 @@ function AdminConsole() {
         </TabsList>
       </Tabs>
       {tab === "notifications" && (
-        <BroadcastCard form={broadcast} onChange={setBroadcast} result={broadcastResult} busy={busy} onSend={send} />
+        <BroadcastCard
+          form={broadcast.form}
+          onChange={broadcast.setForm}
+          result={broadcast.result}
+          busy={busy}
+          onSend={broadcast.send}
+        />
       )}
-      {tab === "posts" && <ComposeCard form={compose} onChange={setCompose} busy={busy} onSave={savePost} />}
+      {tab === "posts" && (
+        <ComposeCard form={compose.form} onChange={compose.setForm} busy={busy} onSave={compose.save} />
+      )}
       {tab === "manage" && (
         <ManageCard
-          entries={mergeManageList(managePosts, manageNotifications)}
-          loading={manageLoading}
+          entries={manage.entries}
+          loading={manage.loading}
           editor={
-            editor && (
+            manage.editor && (
               <ContentEditor
-                editor={editor}
-                onChange={setEditor}
+                editor={manage.editor}
+                onChange={manage.setEditor}
                 busy={busy}
-                onSave={saveEditor}
-                onCancel={() => setEditor(null)}
+                onSave={manage.saveEditor}
+                onCancel={manage.closeEditor}
               />
             )
           }
-          onRefresh={() => void loadManage()}
-          onEdit={openEditor}
-          onDelete={(entry) => void deleteEntry(entry)}
+          onRefresh={() => void manage.load()}
+          onEdit={manage.edit}
+          onDelete={(entry) => void manage.remove(entry)}
         />
       )}
       {tab === "drafts" && (
         <DraftsCard
-          drafts={drafts}
-          loading={draftsLoading}
-          error={draftsError}
+          drafts={drafts.drafts}
+          loading={drafts.loading}
+          error={drafts.error}
           busy={busy}
-          onRefresh={() => void loadDrafts()}
+          onRefresh={() => void drafts.load()}
           onEdit={editDraft}
-          onPublish={publishDraft}
-          onDelete={(draft) => void deleteDraft(draft)}
+          onPublish={drafts.publish}
+          onDelete={(draft) => void drafts.remove(draft)}
         />
       )}
     </div>
