@@ -1,10 +1,11 @@
 // The accessor every part of the store goes through: opens the database on first use (read the
-// stored image, set an unreadable value aside, migrate) and shares that one open among callers.
+// stored image, or start over from an unreadable one; migrate) and shares that one open among callers.
 import { decodeImage } from "./imageCodec";
-import { readStoredImage, setAsideUnreadable } from "./imageStorage";
+import { readStoredImage } from "./imageStorage";
 import { LocalDatabase } from "./localDatabase";
 import { migrate } from "./migrations";
 import { loadSqlModule } from "./sqlEngine";
+import { startOver } from "./startOver";
 
 let handle: LocalDatabase | null = null;
 let opening: Promise<LocalDatabase> | null = null;
@@ -12,11 +13,8 @@ let opening: Promise<LocalDatabase> | null = null;
 async function openDatabase(): Promise<LocalDatabase> {
   const engine = await loadSqlModule();
   const stored = readStoredImage();
-  let image: Uint8Array | null = null;
-  if (stored) {
-    image = decodeImage(stored);
-    if (!image) setAsideUnreadable(stored);
-  }
+  const image = stored ? decodeImage(stored) : null;
+  if (stored && !image) return startOver(engine, stored);
   const db = new LocalDatabase(engine, image);
   // Reading the version first makes a non-database image fail with the engine's own message
   // before anything is saved over it.

@@ -51,25 +51,15 @@ export function writeStoredImage(text: string): void {
   storage().setItem(DB_STORAGE_KEY, text);
 }
 
-// Keeps an unreadable value under UNREADABLE_KEY (replacing an older one) so that a new database
-// can start without losing it. It is copied while there is room for both; on a full storage it is
-// moved instead, and when even the move is refused it goes back under the main key.
-export function setAsideUnreadable(text: string): void {
-  const store = storage();
-  try {
-    store.setItem(UNREADABLE_KEY, text);
-  } catch (error) {
-    if (!isQuotaExceeded(error)) throw new PersistError(error);
-    store.removeItem(DB_STORAGE_KEY);
-    try {
-      store.setItem(UNREADABLE_KEY, text);
-    } catch (again) {
-      store.setItem(DB_STORAGE_KEY, text);
-      throw new PersistError(again);
-    }
-  }
-  store.removeItem(DB_STORAGE_KEY);
-  console.error(
-    `[Store] The stored practice database could not be read; it was kept under "${UNREADABLE_KEY}" and a new database was started.`,
-  );
+export function removeStoredImage(): void {
+  storage().removeItem(DB_STORAGE_KEY);
+}
+
+// Throws what the storage throws, a full storage included.
+export function writeSetAside(text: string): void {
+  storage().setItem(UNREADABLE_KEY, text);
+}
+
+export function removeSetAside(): void {
+  storage().removeItem(UNREADABLE_KEY);
 }
