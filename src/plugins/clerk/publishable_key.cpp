@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugins/common/base64.h"
+#include "base/base64.h"
 
 namespace terrix::plugins {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "plugins/common/base64.h"
+#include "base/base64.h"
 
 namespace terrix::plugins {
 namespace {

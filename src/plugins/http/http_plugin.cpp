@@ -5,7 +5,7 @@
 #include <mutex>
 #include <utility>
 
-#include "plugins/common/base64.h"
+#include "base/base64.h"
 #include "plugins/http/fetch_request.h"
 
 namespace terrix::plugins {

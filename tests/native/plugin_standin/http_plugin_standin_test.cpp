@@ -3,8 +3,8 @@
 // path, and shows the client authorization header travelling both ways.
 #include <gtest/gtest.h>
 
+#include "base/base64.h"
 #include "plugin_harness.h"
-#include "plugins/common/base64.h"
 #include "plugins/http/fetch_request.h"
 #include "plugins/http/http_plugin.h"
 #include "plugins/testing/temp_dir.h"

@@ -5,8 +5,8 @@
 #include <future>
 #include <thread>
 
+#include "base/base64.h"
 #include "plugin_harness.h"
-#include "plugins/common/base64.h"
 #include "plugins/http/http_plugin.h"
 #include "plugins/testing/temp_dir.h"
 #include "tls_server.h"

@@ -1,8 +1,8 @@
-#include "plugins/common/base64.h"
+#include "base/base64.h"
 
 #include <gtest/gtest.h>
 
-namespace terrix::plugins {
+namespace terrix {
 namespace {
 
 TEST(Base64, RoundTripsRfc4648Vectors) {
@@ -31,4 +31,4 @@ TEST(Base64, DecodesUnpaddedAndRefusesMalformed) {
 }
 
 }  // namespace
-}  // namespace terrix::plugins
+}  // namespace terrix

@@ -1,4 +1,4 @@
-// Standard Base64 (RFC 4648 section 4) for the plug-ins: bodies and byte payloads travel
+// Standard Base64 (RFC 4648 section 4): bodies and byte payloads travel
 // to and from the page as Base64 text, and publishable keys carry their host in it.
 // Pure; any thread.
 #pragma once
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace terrix::plugins {
+namespace terrix {
 
 // Padded output.
 std::string base64_encode(std::string_view bytes);
@@ -16,4 +16,4 @@ std::string base64_encode(std::string_view bytes);
 // a length that no encoding produces.
 std::optional<std::string> base64_decode(std::string_view text);
 
-}  // namespace terrix::plugins
+}  // namespace terrix

@@ -1,8 +1,8 @@
-#include "plugins/common/base64.h"
+#include "base/base64.h"
 
 #include <array>
 
-namespace terrix::plugins {
+namespace terrix {
 namespace {
 
 constexpr std::string_view kAlphabet =
@@ -74,4 +74,4 @@ std::optional<std::string> base64_decode(std::string_view text) {
   return out;
 }
 
-}  // namespace terrix::plugins
+}  // namespace terrix
