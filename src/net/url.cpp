@@ -307,6 +307,10 @@ Result<void> UrlParser::step(int c) {
       } else if (c == '#') {
         url_.fragment_ = "";
         state_ = State::fragment;
+      } else if (c == ' ' && (at(p_ + 1) == '?' || at(p_ + 1) == '#')) {
+        // Encoded so that the path keeps its last space when the href is parsed again without
+        // its query or fragment (a trailing space would be trimmed).
+        url_.opaque_ += "%20";
       } else if (c != -1) {
         append(url_.opaque_, static_cast<unsigned char>(c), Set::c0_control);
       }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "net/url.h"
+#include "net/url_fields.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -20,18 +21,7 @@ int main(int argc, char** argv) {
     auto url = terrix::net::parse_url(input);
     nlohmann::json out = {{"input", input}, {"ok", url.ok()}};
     if (url) {
-      std::string port = url->port() ? std::to_string(*url->port()) : "";
-      out["href"] = url->href();
-      out["protocol"] = url->scheme() + ":";
-      out["username"] = url->username();
-      out["password"] = url->password();
-      out["hostname"] = url->host();
-      out["host"] = url->host() + (port.empty() ? "" : ":" + port);
-      out["port"] = port;
-      out["pathname"] = url->pathname();
-      out["search"] = url->search();
-      out["hash"] = url->hash();
-      out["origin"] = url->origin();
+      for (auto& [name, value] : terrix::net::url_fields(url.value())) out[name] = value;
     } else if (url.error().empty()) {
       out["reason"] = "(empty)";
     }

@@ -9,10 +9,10 @@ bool in_set(unsigned char c, Set set) {
   bool query = c == ' ' || c == '"' || c == '#' || c == '<' || c == '>';
   if (set == Set::query) return query;
   if (set == Set::special_query) return query || c == '\'';
-  bool path = query || c == '?' || c == '`' || c == '{' || c == '}';
+  bool path = query || c == '?' || c == '^' || c == '`' || c == '{' || c == '}';
   if (set == Set::path) return path;
   return path || c == '/' || c == ':' || c == ';' || c == '=' || c == '@' || c == '[' ||
-         c == '\\' || c == ']' || c == '^' || c == '|';
+         c == '\\' || c == ']' || c == '|';
 }
 
 void append(std::string& out, unsigned char c, Set set) {

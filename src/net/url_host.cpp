@@ -245,22 +245,19 @@ const UIDNA* idna() {
   return instance;
 }
 
-bool needs_idna(std::string_view domain) {
-  for (unsigned char c : domain) {
-    if (c >= 0x80) return true;
+bool is_ascii(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) return false;
   }
-  for (auto label : split_dots(domain)) {
-    if (label.size() >= 4 && ascii_lower(label[0]) == 'x' && ascii_lower(label[1]) == 'n' &&
-        label[2] == '-' && label[3] == '-')
-      return true;
-  }
-  return false;
+  return true;
 }
 
 Result<std::string> domain_to_ascii(const std::string& domain) {
   const Error bad = make_error("invalid international domain name");
   std::string out;
-  if (!needs_idna(domain)) {
+  // An ASCII domain is only lower-cased: its "xn--" labels are kept as written, not checked
+  // as Punycode.
+  if (is_ascii(domain)) {
     for (char c : domain) out.push_back(ascii_lower(c));
   } else {
     if (idna() == nullptr) return bad;

@@ -1,6 +1,6 @@
-// Host parsing for the URL parser: domains (percent-decoded, IDNA to ASCII through
-// ICU's UTS #46 with the checks the URL rules leave out masked), IPv4 in all its
-// numeric forms, IPv6 with compression, and opaque hosts of non-special schemes.
+// Host parsing for the URL parser: domains (percent-decoded; ASCII ones lower-cased, others
+// IDNA to ASCII through ICU's UTS #46 with the checks the URL rules leave out masked), IPv4
+// in all its numeric forms, IPv6 with compression, and opaque hosts of non-special schemes.
 // Answers the serialised host. Pure; any thread.
 #pragma once
 

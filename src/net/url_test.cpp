@@ -11,8 +11,8 @@ TEST(Url, FailureReasons) {
     ASSERT_FALSE(url.ok()) << input;
     EXPECT_EQ(url.error(), "relative URL without a base") << input;
   }
-  for (const char* input : {"https://h:99999/", "https://[", "https://a b/", "https://xn--a.com/",
-                            "https://1.2.3.4.5/", "https://u@/"}) {
+  for (const char* input : {"https://h:99999/", "https://[", "https://a b/",
+                            "https://xn--a.\u00e9/", "https://1.2.3.4.5/", "https://u@/"}) {
     auto url = parse_url(input);
     ASSERT_FALSE(url.ok()) << input;
     EXPECT_FALSE(url.error().empty()) << input;
@@ -48,10 +48,11 @@ TEST(Url, PortsAndOrigins) {
 }
 
 // Where the page engine's URL (Node 20) is more lenient than IDNA's own rules (the bidi
-// rule, malformed "xn--" labels) these cases stay out of the differential corpus.
+// rule, malformed "xn--" labels in a domain that goes through IDNA for its non-ASCII label)
+// these cases stay out of the differential corpus.
 TEST(Url, HostsRefusedByIdnaRules) {
-  for (const char* input : {"https://a\u0627.com/", "https://xn--xn--/", "https://xn--0-/",
-                            "https://a..xn--99999xn--/"})
+  for (const char* input : {"https://a\u0627.com/", "https://xn--xn--.\u00e9/",
+                            "https://xn--0-.\u00e9/", "https://a..xn--99999xn--.\u00e9/"})
     EXPECT_FALSE(parse_url(input).ok()) << input;
 }
 
