@@ -1,5 +1,5 @@
 // Practice drills in the real application, signed in as the demo student: Flash and Listening
-// from Start to the stored session, a negative answer typed into the real number field,
+// from Start to the stored session, negative and decimal answers typed into the real number field,
 // questions that cannot be made, a save refused by full storage, and the structure page.
 import { describe, expect, it } from "vitest";
 import { APP_ORIGIN, clickText, findByText, sleep, waitForText, waitUntil } from "./app";
@@ -179,6 +179,32 @@ describe("practice", () => {
     expect(await pressedIn(session(), "Level")).toEqual(["Foundation"]);
     expect(await pressedIn(session(), "Speed")).toEqual(["Normal"]);
     expect(await pressedIn(session(), "Questions")).toEqual(["5"]);
+  });
+
+  it("scores a decimal answer typed into the number field by its leading integer", async () => {
+    await openPracticePage(session(), "/flash");
+    await session().execute(OBSERVE_FLASH);
+    await clickText(session(), "Custom", "[role=tab]");
+    await choose(session(), "Digits", "1");
+    await choose(session(), "Speed", "Faster");
+    await choose(session(), "Questions", "2");
+    const before = await lastSessionId();
+    await clickText(session(), "Start Flash Practice");
+
+    // The field's default step of 1 must not keep a fraction from being submitted.
+    for (const [typed, scored, onward] of [
+      ["12.7", 12, "Next"],
+      ["-3.9", -3, "Finish"],
+    ] as const) {
+      await flashQuestion(() => typed);
+      await waitForText(session(), `Your answer: ${scored}`, 15000);
+      await clearFlashLog(session());
+      await clickText(session(), onward);
+    }
+
+    await waitForSummary(session());
+    const stored = await storedSession(await waitForSave(before));
+    expect(stored.answers.map((a) => a.user_answer)).toEqual([12, -3]);
   });
 
   it("speaks a Listening drill through the page's speech synthesis and ends it early while speaking", async () => {

@@ -1,5 +1,7 @@
 // The answer box: an uncontrolled number field (so a lone "-" can be typed on the way to a
-// negative answer) that submits its leading integer on Enter or "Submit".
+// negative answer) that submits its leading integer on Enter or "Submit". The form does not
+// validate: the field's default step of 1 would refuse "12.7", which scores as 12, and what is
+// not an answer is already refused by parseAnswer.
 import { useRef, type FormEvent } from "react";
 import { Button } from "../../kit";
 import { parseAnswer } from "./parseAnswer";
@@ -19,7 +21,7 @@ export function AnswerInput({ onSubmit }: AnswerInputProps) {
     onSubmit(answer);
   };
   return (
-    <form onSubmit={submit} className="flex flex-col items-center gap-4">
+    <form onSubmit={submit} noValidate className="flex flex-col items-center gap-4">
       <input
         ref={field}
         type="number"
