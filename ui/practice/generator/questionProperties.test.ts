@@ -2,6 +2,7 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import type { CustomPracticeSettings, PracticeSettings } from "../../store";
+import { customSettings } from "../../store/testing/store";
 import { FORMULAS, ROWS_BY_DIGITS } from "../options";
 import { buildPracticeQuestions, type PracticeQuestions } from "./build";
 import { DIRECT_MOVES, digitAt, formulaSigns, friendsTable } from "./moves";
@@ -131,15 +132,15 @@ const structuredArb = fc
 
 const seedArb = fc.integer({ min: 0, max: 2 ** 31 - 1 });
 
-// Mixed Friends may run out of attempts (always with one digit); nothing else may throw.
+// Only one-digit Mixed Friends cannot be made; every other drill must be.
 function buildOrRefuse(settings: PracticeSettings, seed: number): PracticeQuestions | null {
-  const mixed = settings.mode === "Custom" && settings.formula === "Mixed Friends";
+  const impossible = settings.mode === "Custom" && settings.formula === "Mixed Friends" && settings.digits === 1;
   try {
     const result = buildPracticeQuestions(settings, seededRandom(seed));
-    expect(mixed && settings.digits === 1, "one-digit Mixed Friends must be refused").toBe(false);
+    expect(impossible, "one-digit Mixed Friends must be refused").toBe(false);
     return result;
   } catch (error) {
-    expect(mixed, String(error)).toBe(true);
+    expect(impossible, String(error)).toBe(true);
     expect(error).toEqual(new Error("Unable to generate question"));
     return null;
   }
@@ -185,16 +186,29 @@ describe("generated drills", () => {
         formulaArb,
         seedArb,
         (d, n, formulaSpec, seed) => {
-          let question = null;
-          try {
-            question = generateQuestion(d, n, [formulaSpec], seededRandom(seed));
-          } catch (error) {
-            expect(formulaSpec.formula, String(error)).toBe("Mixed Friends");
-          }
-          if (question) expect(question.answer).toBe(question.numbers.reduce((a, b) => a + b, 0));
+          const question = generateQuestion(d, n, [formulaSpec], seededRandom(seed));
+          expect(question.answer).toBe(question.numbers.reduce((a, b) => a + b, 0));
         },
       ),
       { numRuns: 200 },
+    );
+  });
+
+  // The hardest valid combination: each question succeeds about once in 240 attempts, so a
+  // bound too close to that refused about a third of these drills.
+  it("a Mixed Friends drill of 2 digits x 25 rows x 30 questions is made on every seed", () => {
+    const settings = customSettings({
+      practiceType: "Listening",
+      digits: 2,
+      rows: [25],
+      formula: "Mixed Friends",
+      numQuestions: 30,
+    });
+    fc.assert(
+      fc.property(seedArb, (seed) => {
+        checkDrill(settings, buildOrRefuse(settings, seed)!);
+      }),
+      { numRuns: 20 },
     );
   });
 });

@@ -5,7 +5,12 @@ import { buildDirectNumber, buildFormulaNumber, randomNumber } from "./numbers";
 import type { FormulaSpec } from "./plans";
 import { defaultRandom, shuffle, type Random } from "./random";
 
-export const MAX_ATTEMPTS = 1000;
+// The hardest valid combination the set-up form offers (Mixed Friends, 2 digits x 25 rows)
+// succeeds about once in 240 attempts, so 1,000 refused one question in 60 and a third of its
+// 30-question drills. At 10,000 such a question is refused about once in 10^18, while a
+// combination that cannot be made (Mixed Friends with one digit) is still refused within a
+// fraction of a second. failureRateBenchmark.ts prints the figures.
+export const MAX_ATTEMPTS = 10_000;
 export const UNABLE_TO_GENERATE = "Unable to generate question";
 
 export interface Question {
@@ -77,20 +82,30 @@ export function generateFormulaQuestion(
   return { numbers, answer: total };
 }
 
+// One whole question, made from its first row; null when it breaks a rule on the way.
+export function attemptQuestion(
+  digits: number,
+  rowCount: number,
+  formulas: readonly FormulaSpec[],
+  random: Random = defaultRandom,
+): Question | null {
+  const only = formulas.length === 1 ? formulas[0] : null;
+  // A lone "None" needs no branch of its own: "None" entries are never active formulas.
+  return only?.formula === "All"
+    ? generateRandomQuestion(digits, rowCount, only.subtraction, random)
+    : generateFormulaQuestion(digits, rowCount, formulas, BOTH_SIGNS, random);
+}
+
+// Rejection at the question level: a dead end discards the whole question and starts it again,
+// so the questions that come out follow the same distribution whatever the bound.
 export function generateQuestion(
   digits: number,
   rowCount: number,
   formulas: readonly FormulaSpec[],
   random: Random = defaultRandom,
 ): Question {
-  const only = formulas.length === 1 ? formulas[0] : null;
-  // A lone "None" needs no branch of its own: "None" entries are never active formulas.
-  const attempt = (): Question | null =>
-    only?.formula === "All"
-      ? generateRandomQuestion(digits, rowCount, only.subtraction, random)
-      : generateFormulaQuestion(digits, rowCount, formulas, BOTH_SIGNS, random);
   for (let tries = 0; tries < MAX_ATTEMPTS; tries += 1) {
-    const question = attempt();
+    const question = attemptQuestion(digits, rowCount, formulas, random);
     if (question) return question;
   }
   throw new Error(UNABLE_TO_GENERATE);

@@ -5,7 +5,7 @@ import { resetDatabaseForTests } from "../database";
 import { decodeImage, encodeImage } from "../imageCodec";
 import { DB_STORAGE_KEY, setImageStorage } from "../imageStorage";
 import { loadSqlModule } from "../sqlEngine";
-import type { AnswerResult, PracticeSettings, SessionResult } from "../types";
+import type { AnswerResult, CustomPracticeSettings, PracticeSettings, SessionResult } from "../types";
 import { QuotaStorage } from "./quotaStorage";
 
 export function freshStore(storage: QuotaStorage = new QuotaStorage()): QuotaStorage {
@@ -52,16 +52,29 @@ export const FLASH_FOUNDATION: PracticeSettings = {
   speed: "Normal",
 };
 
-export const CUSTOM_LISTENING: PracticeSettings = {
-  mode: "Custom",
+// A Custom record in the set-up form's key order (the order it is stored in); a test names only
+// the fields it cares about.
+export function customSettings(fields: Partial<Omit<CustomPracticeSettings, "mode">> = {}): CustomPracticeSettings {
+  return {
+    mode: "Custom",
+    practiceType: "Flash",
+    digits: 1,
+    rows: [3],
+    formula: "None",
+    subtraction: false,
+    numQuestions: 2,
+    speed: "Normal",
+    ...fields,
+  };
+}
+
+export const CUSTOM_LISTENING: PracticeSettings = customSettings({
   practiceType: "Listening",
-  digits: 1,
   rows: [3, 5, 7],
   formula: "Small Friends",
   subtraction: true,
-  numQuestions: 2,
   speed: "Fast",
-};
+});
 
 // A tiny deterministic generator, so histories are the same on every run.
 export function seededRandom(seed: number): () => number {
