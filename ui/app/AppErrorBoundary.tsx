@@ -1,7 +1,10 @@
 // The root error boundary: any render failure below it, at any time, becomes the
 // whole-window error screen. Styled by inline values so it needs no stylesheet.
 import { Component, type ErrorInfo, type ReactNode } from "react";
+import { consoleLogger } from "../host/consoleLog";
 import { formatError, writeNativeLog } from "./nativeLog";
+
+const log = consoleLogger("[App]");
 
 interface State {
   failed: boolean;
@@ -17,8 +20,7 @@ export class AppErrorBoundary extends Component<{ children: ReactNode }, State> 
 
   // Runs once per failure (the derive step runs several times), so the text is written here.
   componentDidCatch(error: unknown, info: ErrorInfo) {
-    const text = `[App] Render failed\n${formatError(error)}\nComponent stack:\n${info.componentStack ?? ""}`;
-    console.error(text);
+    const text = log.error(`Render failed\n${formatError(error)}\nComponent stack:\n${info.componentStack ?? ""}`);
     writeNativeLog("error", text);
   }
 

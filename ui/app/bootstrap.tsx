@@ -5,11 +5,13 @@ import { createRoot } from "react-dom/client";
 import { BrowserRouter } from "react-router";
 import { AppErrorBoundary } from "./AppErrorBoundary";
 import { initializeClerk } from "../host/clerk";
+import { consoleLogger } from "../host/consoleLog";
 import { AppProviders, type SignInInstance } from "./AppProviders";
 import { formatError, writeNativeLog } from "./nativeLog";
 import { StartupSpinner } from "./StartupSpinner";
 
 export const SIGN_IN_LIMIT_MS = 30000;
+const log = consoleLogger("[main]");
 
 export function withTimeout<T>(promise: Promise<T>, ms: number): Promise<T> {
   return new Promise<T>((resolve, reject) => {
@@ -35,7 +37,7 @@ export async function preloadSqlWasm(): Promise<void> {
     if (!response.ok) return;
     window.__sqlWasmBinary = new Uint8Array(await response.arrayBuffer());
   } catch (failure) {
-    console.warn("[main] Pre-loading the SQLite WebAssembly module failed", failure);
+    log.warn("Pre-loading the SQLite WebAssembly module failed", failure);
   }
 }
 

@@ -1,6 +1,9 @@
 // Start-up milestones and render failures written to the native log, never awaited;
 // and the text form of a thrown value used in those lines.
+import { consoleLogger } from "../host/consoleLog";
 import { error as logError, info as logInfo } from "../host/log";
+
+const log = consoleLogger("[diagnostics]");
 
 export type NativeLogLevel = "error" | "warn" | "info";
 
@@ -12,6 +15,6 @@ export function formatError(value: unknown): string {
 export function writeNativeLog(level: NativeLogLevel, message: string): void {
   const write = level === "error" ? logError : logInfo;
   write(message).catch((failure: unknown) => {
-    console.warn("[diagnostics] Failed to write native log", failure);
+    log.warn("Failed to write native log", failure);
   });
 }

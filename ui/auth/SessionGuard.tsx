@@ -4,12 +4,15 @@ import { useClerk } from "@clerk/react";
 import { useEffect } from "react";
 import { setUnauthorizedHandler } from "../api";
 
+const log = consoleLogger("[SessionGuard]");
+import { consoleLogger } from "../host/consoleLog";
+
 export function SessionGuard() {
   const { signOut } = useClerk();
 
   useEffect(() => {
     setUnauthorizedHandler(() => {
-      console.warn("[SessionGuard] Signing out due to expired/invalid session");
+      log.warn("Signing out due to expired/invalid session");
       // A failed sign-out is not reported; the route guard follows the state that remains.
       void Promise.resolve()
         .then(() => signOut())

@@ -5,6 +5,7 @@ import type { useClerk, useSignIn } from "@clerk/react";
 import type { RefObject } from "react";
 import { clearSignInState } from "./clearSignInState";
 import { getSignInErrorMessage, isSessionExistsError } from "./signInErrors";
+import { signInLog } from "./signInLog";
 
 export type SignInAttempt = ReturnType<typeof useSignIn>["signIn"] | null | undefined;
 
@@ -30,9 +31,9 @@ export async function dropStaleSession(live: Live, showError: ShowError): Promis
 
 async function activateSession(live: Live, sessionId: string): Promise<void> {
   const instance = live.current.clerk;
-  console.info("[SignIn] Activating session:", `${sessionId.slice(0, 8)}...`);
+  signInLog.info("Activating session:", `${sessionId.slice(0, 8)}...`);
   await instance.setActive({ session: sessionId });
-  console.info("[SignIn] Session activated, isSignedIn should update");
+  signInLog.info("Session activated, isSignedIn should update");
   try {
     // Read from the instance: the page unmounts as soon as the session is active.
     const memberships = await instance.user!.getOrganizationMemberships({
@@ -41,11 +42,11 @@ async function activateSession(live: Live, sessionId: string): Promise<void> {
     });
     if (memberships.data.length === 1 && typeof instance.setActive === "function") {
       const organizationId = memberships.data[0].organization.id;
-      console.info("[SignIn] Auto-selecting org:", organizationId);
+      signInLog.info("Auto-selecting org:", organizationId);
       await instance.setActive({ organization: organizationId });
     }
   } catch {
-    console.info("[SignIn] Org selection not needed");
+    signInLog.info("Org selection not needed");
   }
 }
 
@@ -59,7 +60,7 @@ export async function completeSignIn(live: Live, showError: ShowError): Promise<
   try {
     await activateSession(live, attempt.createdSessionId);
   } catch (error) {
-    console.error("[SignIn] setActive failed:", error);
+    signInLog.error("setActive failed:", error);
     if (isSessionExistsError(error)) await dropStaleSession(live, showError);
     else showError(getSignInErrorMessage(error));
   }

@@ -4,6 +4,7 @@ import type { RefObject } from "react";
 import { getSignInErrorMessage } from "./signInErrors";
 import { completeSignIn, type LiveSignIn } from "./signInSession";
 import type { SignInForm } from "./useSignInForm";
+import { signInLog } from "./signInLog";
 
 export function useSecondFactor(form: SignInForm, live: RefObject<LiveSignIn>) {
   const showError = form.setErrorMessage;
@@ -21,7 +22,7 @@ export function useSecondFactor(form: SignInForm, live: RefObject<LiveSignIn>) {
       return;
     }
     form.setPendingVerification(true);
-    console.info("[SignIn] MFA email code sent");
+    signInLog.info("MFA email code sent");
   };
 
   const verifyCode = async () => {
@@ -34,15 +35,15 @@ export function useSecondFactor(form: SignInForm, live: RefObject<LiveSignIn>) {
     }
     await form.runStep(
       async () => {
-        console.info("[SignIn] Verifying MFA code");
+        signInLog.info("Verifying MFA code");
         const { error } = await attempt.mfa.verifyEmailCode({ code });
         if (error) {
-          console.warn("[SignIn] MFA verify error:", error);
+          signInLog.warn("MFA verify error:", error);
           showError(getSignInErrorMessage(error));
           return;
         }
         const status = (live.current.attempt ?? attempt).status;
-        console.info("[SignIn] MFA verify status:", status);
+        signInLog.info("MFA verify status:", status);
         if (status !== "complete") {
           showError("Verification incomplete. Try again.");
           return;
@@ -52,7 +53,7 @@ export function useSecondFactor(form: SignInForm, live: RefObject<LiveSignIn>) {
         await completeSignIn(live, showError);
       },
       "Verification failed",
-      (error) => console.error("[SignIn] MFA verify error:", error),
+      (error) => signInLog.error("MFA verify error:", error),
     );
   };
 

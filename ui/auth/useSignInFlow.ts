@@ -7,6 +7,7 @@ import { getOptionalSignInErrorMessage, isSessionExistsError, needsSecondFactor 
 import { completeSignIn, dropStaleSession, type LiveSignIn } from "./signInSession";
 import { useSecondFactor } from "./useSecondFactor";
 import { useSignInForm } from "./useSignInForm";
+import { signInLog } from "./signInLog";
 
 // Keeps the latest value of a render for steps that are still running.
 function useLatest<T>(value: T) {
@@ -37,22 +38,22 @@ export function useSignInFlow() {
     }
     await form.runStep(
       async () => {
-        console.info("[SignIn] Attempting sign-in for:", username);
+        signInLog.info("Attempting sign-in for:", username);
         const { error } = await attempt.password({ identifier: username, password });
         if (error) {
-          console.warn("[SignIn] password error:", error);
+          signInLog.warn("password error:", error);
           if (isSessionExistsError(error)) await dropStaleSession(live, showError);
           else showError(getOptionalSignInErrorMessage(error));
           return;
         }
         const status = (live.current.attempt ?? attempt).status;
-        console.info("[SignIn] Sign-in status:", status);
+        signInLog.info("Sign-in status:", status);
         if (status === "complete") await completeSignIn(live, showError);
         else if (needsSecondFactor(status)) await secondFactor.sendCode();
         else showError(`Sign in could not be completed (${status ?? "unknown"}).`);
       },
       "An unexpected error occurred",
-      (error) => console.error("[SignIn] Unexpected error:", error),
+      (error) => signInLog.error("Unexpected error:", error),
     );
   };
 

@@ -4,6 +4,7 @@
 import { useState } from "react";
 import { Calculator, Calendar, ChartColumn, CircleCheck, Flame, Volume2, Zap } from "lucide-react";
 import { useNavigate } from "react-router";
+import { consoleLogger } from "../host/consoleLog";
 import { deleteSession, useProgress, type PracticeTypeTotals, type ProgressRange } from "../store";
 import {
   Button,
@@ -23,6 +24,9 @@ import { formatCount } from "./format";
 import { MetricTile } from "./MetricTile";
 import { practiceTypeLook } from "./practiceTypeLook";
 import { RecentSessions } from "./RecentSessions";
+
+// The progress lines carry no prefix.
+const log = consoleLogger();
 
 export const PROGRESS_RANGES: readonly ProgressRange[] = ["7D", "30D", "All"];
 
@@ -57,7 +61,7 @@ export function ProgressPage() {
       await deleteSession(id);
     } catch (failure) {
       const message = failureMessage(failure);
-      console.error("Session delete error:", message, failure);
+      log.error("Session delete error:", message, failure);
       setDeleteError(message);
       return;
     }

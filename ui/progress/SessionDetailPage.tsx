@@ -3,11 +3,15 @@
 // arrives for an earlier id is dropped.
 import { useEffect, useState } from "react";
 import { useParams } from "react-router";
+import { consoleLogger } from "../host/consoleLog";
 import { getSession, type SavedSession } from "../store";
 import { Card, CardContent, CardHeader, CardTitle, ResultTile, Skeleton } from "../kit";
 import { AnswerReview } from "./AnswerReview";
 import { formatDuration, formatNumber, formatSessionDate, joinParts } from "./format";
 import { parseSessionId } from "./sessionId";
+
+// The progress lines carry no prefix.
+const log = consoleLogger();
 
 type Outcome = { session: SavedSession | null } | { failure: string };
 
@@ -26,7 +30,7 @@ export function SessionDetailPage() {
       (failure: unknown) => {
         if (!current) return;
         const message = failure instanceof Error ? failure.message : String(failure);
-        console.error("Session load error:", message, failure);
+        log.error("Session load error:", message, failure);
         setAnswer({ sessionId, outcome: { failure: message } });
       },
     );

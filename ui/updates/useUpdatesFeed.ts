@@ -5,9 +5,12 @@
 import { useEffect, useState } from "react";
 import { fetchNotifications, fetchPosts } from "../api";
 import { BACKEND_URL } from "../app/config";
+import { consoleLogger } from "../host/consoleLog";
 import { feedItems, requireList, type FeedItem } from "./feedValues";
 
 export const UPDATES_PAGE_SIZE = 30;
+
+const log = consoleLogger("[Updates]");
 
 export interface UpdatesFeed {
   posts: FeedItem[];
@@ -18,13 +21,13 @@ export interface UpdatesFeed {
 
 function failedAsEmpty(list: string) {
   return (failure: unknown): unknown[] => {
-    console.warn(`[Updates] ${list} fetch failed:`, failure);
+    log.warn(`${list} fetch failed:`, failure);
     return [];
   };
 }
 
 async function loadFeed(): Promise<UpdatesFeed> {
-  console.log(`[Updates] Loading from ${BACKEND_URL}`);
+  log.log(`Loading from ${BACKEND_URL}`);
   const [postsAnswer, notificationsAnswer] = await Promise.all([
     fetchPosts(UPDATES_PAGE_SIZE, 0).catch(failedAsEmpty("posts")),
     fetchNotifications(UPDATES_PAGE_SIZE, 0).catch(failedAsEmpty("notifications")),
@@ -33,10 +36,10 @@ async function loadFeed(): Promise<UpdatesFeed> {
   try {
     const posts = requireList(postsAnswer, "posts");
     const notifications = requireList(notificationsAnswer, "notifications");
-    console.log(`[Updates] Got ${posts.length} posts, ${notifications.length} notifications`);
+    log.log(`Got ${posts.length} posts, ${notifications.length} notifications`);
     return { posts: feedItems(posts), notifications: feedItems(notifications), loading: false, error: null };
   } catch (failure) {
-    console.error("[Updates] load failed:", failure);
+    log.error("load failed:", failure);
     const error = failure instanceof Error ? failure.message : "Failed to load";
     return { posts: [], notifications: [], loading: false, error };
   }

@@ -1,6 +1,9 @@
 // Instance request hooks of the sign-in SDK: no browser credentials, the native marker,
 // and the client authorization header kept by the native secret store (held here in
 // memory only, never logged, never written to local storage).
+import { consoleLogger } from "../consoleLog";
+
+const log = consoleLogger("[Clerk]");
 
 // The command bridge's call: resolves with the native value, rejects with its error text.
 export type InvokeFunction = (command: string, args?: Record<string, unknown>) => Promise<unknown>;
@@ -49,7 +52,7 @@ export function createRequestHooks(invoke: InvokeFunction): RequestHooks {
       try {
         await invoke("plugin:clerk|set_client_authorization_header", { header: next });
       } catch (error) {
-        console.warn("[Clerk] Could not store the client authorization header:", error);
+        log.warn("Could not store the client authorization header:", error);
       }
     },
   };

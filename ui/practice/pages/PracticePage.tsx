@@ -3,11 +3,13 @@
 // a failed one is shown until the next Start or the next successful save.
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { Skeleton } from "../../kit";
+import { consoleLogger } from "../../host/consoleLog";
 import { saveSession, useSettings, type PracticeSettings, type PracticeType, type SessionResult } from "../../store";
 import { PracticeRunner, type ShowingProps } from "../runner/PracticeRunner";
 import { PracticeSetupForm } from "../setup/PracticeSetupForm";
 
 export const SAVE_FAILED_PREFIX = "This session could not be saved: ";
+const log = consoleLogger("[Practice]");
 
 export interface PracticePageProps {
   type: PracticeType;
@@ -51,7 +53,7 @@ export function PracticePage({ type, heading, line, renderPresenter }: PracticeP
       if (mounted.current) setSaveError(null);
     } catch (error) {
       if (mounted.current) setSaveError(SAVE_FAILED_PREFIX + errorMessage(error));
-      else console.error(`[Practice] ${SAVE_FAILED_PREFIX}${errorMessage(error)}`);
+      else log.error(`${SAVE_FAILED_PREFIX}${errorMessage(error)}`);
     }
   };
 

@@ -3,12 +3,15 @@
 import { useAuth } from "@clerk/react";
 import { useCallback } from "react";
 import type { TokenGetter } from "../../api";
+import { consoleLogger } from "../../host/consoleLog";
+
+const log = consoleLogger("[Admin]");
 
 export function useAdminToken(): TokenGetter {
   const { getToken } = useAuth();
   return useCallback(async () => {
     const token = await getToken();
-    if (!token) console.warn("[Admin] getToken() returned null!");
+    if (!token) log.warn("getToken() returned null!");
     return token;
   }, [getToken]);
 }
