@@ -18,22 +18,13 @@ namespace {
 
 bool is_special_scheme(std::string_view s) { return s == "file" || default_port(s).has_value(); }
 
-bool iequals_ascii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  }
-  return true;
-}
-
-bool is_single_dot(std::string_view s) { return s == "." || iequals_ascii(s, "%2e"); }
+bool is_single_dot(std::string_view s) { return s == "." || ascii_iequals(s, "%2e"); }
 bool is_double_dot(std::string_view s) {
-  return s == ".." || iequals_ascii(s, ".%2e") || iequals_ascii(s, "%2e.") ||
-         iequals_ascii(s, "%2e%2e");
+  return s == ".." || ascii_iequals(s, ".%2e") || ascii_iequals(s, "%2e.") ||
+         ascii_iequals(s, "%2e%2e");
 }
 bool is_windows_drive_letter(std::string_view s) {
-  return s.size() == 2 && is_ascii_alpha(static_cast<unsigned char>(s[0])) &&
-         (s[1] == ':' || s[1] == '|');
+  return s.size() == 2 && is_ascii_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
 }
 
 // Drops leading and trailing C0 controls and blanks, and every tab and newline.
@@ -96,7 +87,7 @@ class UrlParser {
 void UrlParser::shorten_path() {
   auto& path = url_.path_;
   if (url_.scheme_ == "file" && path.size() == 1 && path[0].size() == 2 &&
-      is_ascii_alpha(static_cast<unsigned char>(path[0][0])) && path[0][1] == ':')
+      is_ascii_alpha(path[0][0]) && path[0][1] == ':')
     return;
   if (!path.empty()) path.pop_back();
 }
@@ -124,16 +115,15 @@ Result<void> UrlParser::set_host(std::string_view text) {
 Result<void> UrlParser::step(int c) {
   switch (state_) {
     case State::scheme_start:
-      if (c != -1 && is_ascii_alpha(static_cast<unsigned char>(c))) {
+      if (c != -1 && is_ascii_alpha(static_cast<char>(c))) {
         buffer_.push_back(ascii_lower(static_cast<char>(c)));
         state_ = State::scheme;
         return {};
       }
       return make_error("relative URL without a base");
     case State::scheme:
-      if (c != -1 &&
-          (is_ascii_alpha(static_cast<unsigned char>(c)) ||
-           is_ascii_digit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')) {
+      if (c != -1 && (is_ascii_alpha(static_cast<char>(c)) ||
+                      is_ascii_digit(static_cast<char>(c)) || c == '+' || c == '-' || c == '.')) {
         buffer_.push_back(ascii_lower(static_cast<char>(c)));
         return {};
       }
@@ -204,7 +194,7 @@ Result<void> UrlParser::step(int c) {
       }
       return {};
     case State::port:
-      if (c != -1 && is_ascii_digit(static_cast<unsigned char>(c))) {
+      if (c != -1 && is_ascii_digit(static_cast<char>(c))) {
         buffer_.push_back(static_cast<char>(c));
       } else if (c == -1 || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {
         if (!buffer_.empty()) {

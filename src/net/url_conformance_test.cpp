@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "base/ascii.h"
 #include "net/url.h"
 #include "net/url_fields.h"
 
@@ -34,14 +35,12 @@ std::optional<SchemeSplit> split_scheme(std::string_view input) {
   for (char c : input)
     if (c != '\t' && c != '\n' && c != '\r') text.push_back(c);
   std::size_t i = 0;
-  auto alpha = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
-  if (text.empty() || !alpha(text[0])) return std::nullopt;
+  if (text.empty() || !is_ascii_alpha(text[0])) return std::nullopt;
   std::string scheme;
   for (; i < text.size() && text[i] != ':'; ++i) {
     char c = text[i];
-    if (!alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
-      return std::nullopt;
-    scheme.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+    if (!is_ascii_alnum(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
+    scheme.push_back(ascii_lower(c));
   }
   if (i == text.size()) return std::nullopt;
   return SchemeSplit{scheme, text.substr(i + 1)};

@@ -67,7 +67,7 @@ Result<std::string> parse_ipv6(std::string_view in) {
     }
     unsigned value = 0;
     int length = 0;
-    while (length < 4 && at(p) != -1 && is_ascii_hex(static_cast<unsigned char>(at(p)))) {
+    while (length < 4 && at(p) != -1 && is_ascii_hex_digit(static_cast<char>(at(p)))) {
       value = value * 16 + static_cast<unsigned>(hex_value(static_cast<unsigned char>(at(p))));
       ++p;
       ++length;
@@ -85,8 +85,8 @@ Result<std::string> parse_ipv6(std::string_view in) {
           else
             return bad;
         }
-        if (at(p) == -1 || !is_ascii_digit(static_cast<unsigned char>(at(p)))) return bad;
-        while (at(p) != -1 && is_ascii_digit(static_cast<unsigned char>(at(p)))) {
+        if (at(p) == -1 || !is_ascii_digit(static_cast<char>(at(p)))) return bad;
+        while (at(p) != -1 && is_ascii_digit(static_cast<char>(at(p)))) {
           int number = at(p) - '0';
           if (v4 == -1)
             v4 = number;
@@ -170,7 +170,7 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view s) {
   std::uint64_t value = 0;
   for (unsigned char c : s) {
     unsigned digit;
-    if (radix == 16 && is_ascii_hex(c))
+    if (radix == 16 && is_ascii_hex_digit(c))
       digit = static_cast<unsigned>(hex_value(c));
     else if (is_ascii_digit(c) && static_cast<unsigned>(c - '0') < radix)
       digit = c - '0';
@@ -258,7 +258,7 @@ Result<std::string> domain_to_ascii(const std::string& domain) {
   // An ASCII domain is only lower-cased: its "xn--" labels are kept as written, not checked
   // as Punycode.
   if (is_ascii(domain)) {
-    for (char c : domain) out.push_back(ascii_lower(c));
+    out = ascii_lower(domain);
   } else {
     if (idna() == nullptr) return bad;
     std::string buffer(domain.size() * 4 + 64, '\0');
