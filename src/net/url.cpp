@@ -66,13 +66,25 @@ class UrlParser {
   };
   int at(std::size_t i) const { return i < in_.size() ? static_cast<unsigned char>(in_[i]) : -1; }
   bool special() const { return is_special_scheme(url_.scheme_); }
-  bool ends_segment(int c) const {
+  // Where the authority, the port and each path segment end.
+  bool ends_part(int c) const {
     return c == -1 || c == '/' || c == '?' || c == '#' || (special() && c == '\\');
   }
-  void shorten_path();
   Result<void> step(int c);
+  Result<void> scheme_states(int c);
+  Result<void> authority_states(int c);
+  Result<void> host_state(int c);
+  Result<void> port_state(int c);
+  Result<void> file_states(int c);
+  void path_states(int c);
+  void end_segment(int c);
+  void query_states(int c);
+  void start_query();
+  void start_fragment();
+  void shorten_path();
   void take_userinfo();
-  Result<void> set_host(std::string_view text);
+  // Parses buffer_ as the host and empties it.
+  Result<void> set_host_from_buffer();
 
   std::string in_;
   std::size_t p_ = 0;
@@ -105,56 +117,91 @@ void UrlParser::take_userinfo() {
   buffer_.clear();
 }
 
-Result<void> UrlParser::set_host(std::string_view text) {
-  auto host = parse_host(text, !special());
+Result<void> UrlParser::set_host_from_buffer() {
+  auto host = parse_host(buffer_, !special());
   if (!host) return make_error(host.error());
   url_.host_ = std::move(host).value();
+  buffer_.clear();
   return {};
 }
 
+// One state machine step per input code unit; each state group below follows the URL rules'
+// states of the same names.
 Result<void> UrlParser::step(int c) {
   switch (state_) {
     case State::scheme_start:
-      if (c != -1 && is_ascii_alpha(static_cast<char>(c))) {
-        buffer_.push_back(ascii_lower(static_cast<char>(c)));
-        state_ = State::scheme;
-        return {};
-      }
-      return make_error("relative URL without a base");
     case State::scheme:
-      if (c != -1 && (is_ascii_alpha(static_cast<char>(c)) ||
-                      is_ascii_digit(static_cast<char>(c)) || c == '+' || c == '-' || c == '.')) {
-        buffer_.push_back(ascii_lower(static_cast<char>(c)));
-        return {};
-      }
-      if (c != ':') return make_error("relative URL without a base");
-      url_.scheme_ = std::move(buffer_);
-      buffer_.clear();
-      if (url_.scheme_ == "file") {
-        state_ = State::file;
-      } else if (special()) {
-        state_ = State::special_authority_slashes;
-      } else if (at(p_ + 1) == '/') {
-        state_ = State::path_or_authority;
-        ++p_;
-      } else {
-        url_.opaque_path_ = true;
-        state_ = State::opaque_path;
-      }
+      return scheme_states(c);
+    case State::special_authority_slashes:
+    case State::special_authority_ignore_slashes:
+    case State::path_or_authority:
+    case State::authority:
+      return authority_states(c);
+    case State::host:
+      return host_state(c);
+    case State::port:
+      return port_state(c);
+    case State::file:
+    case State::file_slash:
+    case State::file_host:
+      return file_states(c);
+    case State::path_start:
+    case State::path:
+    case State::opaque_path:
+      path_states(c);
       return {};
+    case State::query:
+    case State::fragment:
+      query_states(c);
+      return {};
+  }
+  return {};
+}
+
+Result<void> UrlParser::scheme_states(int c) {
+  const Error relative = make_error("relative URL without a base");
+  if (state_ == State::scheme_start) {
+    if (!is_ascii_alpha(static_cast<char>(c))) return relative;
+    buffer_.push_back(ascii_lower(static_cast<char>(c)));
+    state_ = State::scheme;
+    return {};
+  }
+  if (is_ascii_alnum(static_cast<char>(c)) || c == '+' || c == '-' || c == '.') {
+    buffer_.push_back(ascii_lower(static_cast<char>(c)));
+    return {};
+  }
+  if (c != ':') return relative;
+  url_.scheme_ = std::move(buffer_);
+  buffer_.clear();
+  if (url_.scheme_ == "file") {
+    state_ = State::file;
+  } else if (special()) {
+    state_ = State::special_authority_slashes;
+  } else if (at(p_ + 1) == '/') {
+    state_ = State::path_or_authority;
+    ++p_;
+  } else {
+    url_.opaque_path_ = true;
+    state_ = State::opaque_path;
+  }
+  return {};
+}
+
+Result<void> UrlParser::authority_states(int c) {
+  switch (state_) {
     case State::special_authority_slashes:
       state_ = State::special_authority_ignore_slashes;
       if (c == '/' && at(p_ + 1) == '/')
         ++p_;
       else
         --p_;
-      return {};
+      break;
     case State::special_authority_ignore_slashes:
       if (c != '/' && c != '\\') {
         state_ = State::authority;
         --p_;
       }
-      return {};
+      break;
     case State::path_or_authority:
       if (c == '/') {
         state_ = State::authority;
@@ -162,11 +209,11 @@ Result<void> UrlParser::step(int c) {
         state_ = State::path;
         --p_;
       }
-      return {};
-    case State::authority:
+      break;
+    default:  // authority: collects up to the last "@", then reads the host part again
       if (c == '@') {
         take_userinfo();
-      } else if (c == -1 || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {
+      } else if (ends_part(c)) {
         if (at_sign_seen_ && buffer_.empty()) return make_error("empty host");
         p_ -= buffer_.size() + 1;
         buffer_.clear();
@@ -174,154 +221,153 @@ Result<void> UrlParser::step(int c) {
       } else {
         buffer_.push_back(static_cast<char>(c));
       }
-      return {};
-    case State::host:
-      if (c == ':' && !inside_brackets_) {
-        if (buffer_.empty()) return make_error("empty host");
-        if (auto r = set_host(buffer_); !r) return r;
-        buffer_.clear();
-        state_ = State::port;
-      } else if (c == -1 || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {
-        --p_;
-        if (special() && buffer_.empty()) return make_error("empty host");
-        if (auto r = set_host(buffer_); !r) return r;
-        buffer_.clear();
-        state_ = State::path_start;
-      } else {
-        if (c == '[') inside_brackets_ = true;
-        if (c == ']') inside_brackets_ = false;
-        buffer_.push_back(static_cast<char>(c));
-      }
-      return {};
-    case State::port:
-      if (c != -1 && is_ascii_digit(static_cast<char>(c))) {
-        buffer_.push_back(static_cast<char>(c));
-      } else if (c == -1 || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {
-        if (!buffer_.empty()) {
-          unsigned long port = 0;
-          for (char d : buffer_) {
-            port = port * 10 + static_cast<unsigned long>(d - '0');
-            if (port > 65535) return make_error("invalid port number");
-          }
-          if (default_port(url_.scheme_) == port)
-            url_.port_.reset();
-          else
-            url_.port_ = static_cast<std::uint16_t>(port);
-          buffer_.clear();
-        }
-        state_ = State::path_start;
-        --p_;
-      } else {
-        return make_error("invalid port number");
-      }
-      return {};
-    case State::file:
-      url_.host_ = "";
-      if (c == '/' || c == '\\') {
-        state_ = State::file_slash;
-      } else {
-        state_ = State::path;
-        --p_;
-      }
-      return {};
-    case State::file_slash:
-      if (c == '/' || c == '\\') {
-        state_ = State::file_host;
-      } else {
-        state_ = State::path;
-        --p_;
-      }
-      return {};
-    case State::file_host:
-      if (c == -1 || c == '/' || c == '\\' || c == '?' || c == '#') {
-        --p_;
-        if (is_windows_drive_letter(buffer_)) {
-          state_ = State::path;
-        } else if (buffer_.empty()) {
-          url_.host_ = "";
-          state_ = State::path_start;
-        } else {
-          if (auto r = set_host(buffer_); !r) return r;
-          if (url_.host_ == "localhost") url_.host_ = "";
-          buffer_.clear();
-          state_ = State::path_start;
-        }
-      } else {
-        buffer_.push_back(static_cast<char>(c));
-      }
-      return {};
-    case State::path_start:
-      if (special()) {
-        state_ = State::path;
-        if (c != '/' && c != '\\') --p_;
-      } else if (c == '?') {
-        url_.query_ = "";
-        state_ = State::query;
-      } else if (c == '#') {
-        url_.fragment_ = "";
-        state_ = State::fragment;
-      } else if (c != -1) {
-        state_ = State::path;
-        if (c != '/') --p_;
-      }
-      return {};
-    case State::path:
-      if (ends_segment(c)) {
-        bool slash = c == '/' || (special() && c == '\\');
-        if (is_double_dot(buffer_)) {
-          shorten_path();
-          if (!slash) url_.path_.emplace_back();
-        } else if (is_single_dot(buffer_)) {
-          if (!slash) url_.path_.emplace_back();
-        } else {
-          if (url_.scheme_ == "file" && url_.path_.empty() && is_windows_drive_letter(buffer_))
-            buffer_[1] = ':';
-          url_.path_.push_back(buffer_);
-        }
-        buffer_.clear();
-        if (c == '?') {
-          url_.query_ = "";
-          state_ = State::query;
-        } else if (c == '#') {
-          url_.fragment_ = "";
-          state_ = State::fragment;
-        }
-      } else {
-        append(buffer_, static_cast<unsigned char>(c), Set::path);
-      }
-      return {};
-    case State::opaque_path:
-      if (c == '?') {
-        url_.query_ = "";
-        state_ = State::query;
-      } else if (c == '#') {
-        url_.fragment_ = "";
-        state_ = State::fragment;
-      } else if (c == ' ' && (at(p_ + 1) == '?' || at(p_ + 1) == '#')) {
-        // Encoded so that the path keeps its last space when the href is parsed again without
-        // its query or fragment (a trailing space would be trimmed).
-        url_.opaque_ += "%20";
-      } else if (c != -1) {
-        append(url_.opaque_, static_cast<unsigned char>(c), Set::c0_control);
-      }
-      return {};
-    case State::query:
-      if (c == '#' || c == -1) {
-        *url_.query_ += encode(buffer_, special() ? Set::special_query : Set::query);
-        buffer_.clear();
-        if (c == '#') {
-          url_.fragment_ = "";
-          state_ = State::fragment;
-        }
-      } else {
-        buffer_.push_back(static_cast<char>(c));
-      }
-      return {};
-    case State::fragment:
-      if (c != -1) append(*url_.fragment_, static_cast<unsigned char>(c), Set::fragment);
-      return {};
   }
   return {};
+}
+
+Result<void> UrlParser::host_state(int c) {
+  if (c == ':' && !inside_brackets_) {
+    if (buffer_.empty()) return make_error("empty host");
+    if (auto r = set_host_from_buffer(); !r) return r;
+    state_ = State::port;
+  } else if (ends_part(c)) {
+    --p_;
+    if (special() && buffer_.empty()) return make_error("empty host");
+    if (auto r = set_host_from_buffer(); !r) return r;
+    state_ = State::path_start;
+  } else {
+    if (c == '[') inside_brackets_ = true;
+    if (c == ']') inside_brackets_ = false;
+    buffer_.push_back(static_cast<char>(c));
+  }
+  return {};
+}
+
+Result<void> UrlParser::port_state(int c) {
+  const Error bad = make_error("invalid port number");
+  if (is_ascii_digit(static_cast<char>(c))) {
+    buffer_.push_back(static_cast<char>(c));
+    return {};
+  }
+  if (!ends_part(c)) return bad;
+  if (!buffer_.empty()) {
+    unsigned long port = 0;
+    for (char d : buffer_) {
+      port = port * 10 + static_cast<unsigned long>(d - '0');
+      if (port > 65535) return bad;
+    }
+    if (default_port(url_.scheme_) == port)
+      url_.port_.reset();
+    else
+      url_.port_ = static_cast<std::uint16_t>(port);
+    buffer_.clear();
+  }
+  state_ = State::path_start;
+  --p_;
+  return {};
+}
+
+Result<void> UrlParser::file_states(int c) {
+  bool slash = c == '/' || c == '\\';
+  if (state_ == State::file || state_ == State::file_slash) {
+    url_.host_ = "";
+    if (slash) {
+      state_ = state_ == State::file ? State::file_slash : State::file_host;
+    } else {
+      state_ = State::path;
+      --p_;
+    }
+    return {};
+  }
+  if (!slash && c != -1 && c != '?' && c != '#') {
+    buffer_.push_back(static_cast<char>(c));
+    return {};
+  }
+  --p_;
+  if (is_windows_drive_letter(buffer_)) {
+    // "file://C:/x": the drive letter starts the path; it is no host.
+    state_ = State::path;
+    return {};
+  }
+  if (!buffer_.empty()) {
+    if (auto r = set_host_from_buffer(); !r) return r;
+    if (url_.host_ == "localhost") url_.host_ = "";
+  }
+  state_ = State::path_start;
+  return {};
+}
+
+void UrlParser::path_states(int c) {
+  if (state_ == State::path_start) {
+    if (special()) {
+      state_ = State::path;
+      if (c != '/' && c != '\\') --p_;
+    } else if (c == '?') {
+      start_query();
+    } else if (c == '#') {
+      start_fragment();
+    } else if (c != -1) {
+      state_ = State::path;
+      if (c != '/') --p_;
+    }
+  } else if (state_ == State::path) {
+    if (ends_part(c))
+      end_segment(c);
+    else
+      append(buffer_, static_cast<unsigned char>(c), Set::path);
+  } else if (c == '?') {
+    start_query();
+  } else if (c == '#') {
+    start_fragment();
+  } else if (c == ' ' && (at(p_ + 1) == '?' || at(p_ + 1) == '#')) {
+    // Encoded so that the path keeps its last space when the href is parsed again without
+    // its query or fragment (a trailing space would be trimmed).
+    url_.opaque_ += "%20";
+  } else if (c != -1) {
+    append(url_.opaque_, static_cast<unsigned char>(c), Set::c0_control);
+  }
+}
+
+// The segment in buffer_ ends at c: dot segments act on the path, any other is appended.
+void UrlParser::end_segment(int c) {
+  bool slash = c == '/' || (special() && c == '\\');
+  if (is_double_dot(buffer_)) {
+    shorten_path();
+    if (!slash) url_.path_.emplace_back();
+  } else if (is_single_dot(buffer_)) {
+    if (!slash) url_.path_.emplace_back();
+  } else {
+    if (url_.scheme_ == "file" && url_.path_.empty() && is_windows_drive_letter(buffer_))
+      buffer_[1] = ':';
+    url_.path_.push_back(buffer_);
+  }
+  buffer_.clear();
+  if (c == '?') start_query();
+  if (c == '#') start_fragment();
+}
+
+void UrlParser::query_states(int c) {
+  if (state_ == State::fragment) {
+    if (c != -1) append(*url_.fragment_, static_cast<unsigned char>(c), Set::fragment);
+    return;
+  }
+  if (c != '#' && c != -1) {
+    buffer_.push_back(static_cast<char>(c));
+    return;
+  }
+  *url_.query_ += encode(buffer_, special() ? Set::special_query : Set::query);
+  buffer_.clear();
+  if (c == '#') start_fragment();
+}
+
+void UrlParser::start_query() {
+  url_.query_ = "";
+  state_ = State::query;
+}
+
+void UrlParser::start_fragment() {
+  url_.fragment_ = "";
+  state_ = State::fragment;
 }
 
 Result<Url> UrlParser::run() {
