@@ -3,7 +3,10 @@
 #include <unicode/uidna.h>
 
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "net/url_encode.h"
@@ -42,118 +45,119 @@ bool is_forbidden_domain(unsigned char c) {
   return is_forbidden_host(c) || c <= 0x1F || c == '%' || c == 0x7F;
 }
 
-// IPv6 text without the brackets → the bracketed, compressed serialisation.
-Result<std::string> parse_ipv6(std::string_view in) {
-  const Error bad = make_error("invalid IPv6 address");
-  std::array<std::uint16_t, 8> address{};
+using Ipv6 = std::array<std::uint16_t, 8>;
+
+// Reads the dotted IPv4 tail of an IPv6 address ("::ffff:1.2.3.4", from p) into two pieces
+// from piece on, and moves piece past them.
+bool read_ipv4_tail(std::string_view in, std::size_t p, Ipv6& address, int& piece) {
+  if (piece > 6) return false;
+  int numbers_seen = 0;
+  while (p < in.size()) {
+    if (numbers_seen > 0) {
+      if (in[p] != '.' || numbers_seen == 4) return false;
+      ++p;
+    }
+    if (p == in.size() || !is_ascii_digit(in[p])) return false;
+    int number = -1;
+    for (; p < in.size() && is_ascii_digit(in[p]); ++p) {
+      if (number == 0) return false;  // no leading zeros
+      number = (number == -1 ? 0 : number * 10) + (in[p] - '0');
+      if (number > 255) return false;
+    }
+    address[piece] = static_cast<std::uint16_t>(address[piece] * 0x100 + number);
+    ++numbers_seen;
+    if (numbers_seen == 2 || numbers_seen == 4) ++piece;
+  }
+  return numbers_seen == 4;
+}
+
+// Moves the pieces read after a "::" (at compress) to the end, leaving zeros in between.
+void expand_compression(Ipv6& address, int piece, int compress) {
+  int swaps = piece - compress;
+  for (int i = 7; i != 0 && swaps > 0; --i, --swaps)
+    std::swap(address[i], address[compress + swaps - 1]);
+}
+
+// IPv6 text without the brackets → its eight pieces.
+std::optional<Ipv6> read_ipv6(std::string_view in) {
+  Ipv6 address{};
   int piece = 0;
   int compress = -1;
   std::size_t p = 0;
   auto at = [&](std::size_t i) -> int {
     return i < in.size() ? static_cast<unsigned char>(in[i]) : -1;
   };
-  if (at(p) == ':') {
-    if (at(p + 1) != ':') return bad;
-    p += 2;
+  if (at(0) == ':') {
+    if (at(1) != ':') return std::nullopt;
+    p = 2;
     compress = ++piece;
   }
   while (at(p) != -1) {
-    if (piece == 8) return bad;
+    if (piece == 8) return std::nullopt;
     if (at(p) == ':') {
-      if (compress != -1) return bad;
+      if (compress != -1) return std::nullopt;
       ++p;
       compress = ++piece;
       continue;
     }
     unsigned value = 0;
-    int length = 0;
-    while (length < 4 && at(p) != -1 && is_ascii_hex_digit(static_cast<char>(at(p)))) {
+    std::size_t length = 0;
+    for (; length < 4 && is_ascii_hex_digit(static_cast<char>(at(p))); ++p, ++length)
       value = value * 16 + static_cast<unsigned>(hex_value(static_cast<unsigned char>(at(p))));
-      ++p;
-      ++length;
-    }
     if (at(p) == '.') {
-      if (length == 0) return bad;
-      p -= static_cast<std::size_t>(length);
-      if (piece > 6) return bad;
-      int numbers_seen = 0;
-      while (at(p) != -1) {
-        int v4 = -1;
-        if (numbers_seen > 0) {
-          if (at(p) == '.' && numbers_seen < 4)
-            ++p;
-          else
-            return bad;
-        }
-        if (at(p) == -1 || !is_ascii_digit(static_cast<char>(at(p)))) return bad;
-        while (at(p) != -1 && is_ascii_digit(static_cast<char>(at(p)))) {
-          int number = at(p) - '0';
-          if (v4 == -1)
-            v4 = number;
-          else if (v4 == 0)
-            return bad;
-          else
-            v4 = v4 * 10 + number;
-          if (v4 > 255) return bad;
-          ++p;
-        }
-        address[piece] = static_cast<std::uint16_t>(address[piece] * 0x100 + v4);
-        ++numbers_seen;
-        if (numbers_seen == 2 || numbers_seen == 4) ++piece;
-      }
-      if (numbers_seen != 4) return bad;
+      if (length == 0 || !read_ipv4_tail(in, p - length, address, piece)) return std::nullopt;
       break;
-    } else if (at(p) == ':') {
-      ++p;
-      if (at(p) == -1) return bad;
+    }
+    if (at(p) == ':') {
+      if (at(++p) == -1) return std::nullopt;
     } else if (at(p) != -1) {
-      return bad;
+      return std::nullopt;
     }
     address[piece++] = static_cast<std::uint16_t>(value);
   }
-  if (compress != -1) {
-    int swaps = piece - compress;
-    piece = 7;
-    while (piece != 0 && swaps > 0) {
-      std::swap(address[piece], address[compress + swaps - 1]);
-      --piece;
-      --swaps;
-    }
-  } else if (piece != 8) {
-    return bad;
-  }
-  // The first longest run of two or more zero pieces is written as "::".
-  int best = -1, best_len = 1;
+  if (compress != -1)
+    expand_compression(address, piece, compress);
+  else if (piece != 8)
+    return std::nullopt;
+  return address;
+}
+
+// The first longest run of two or more zero pieces as {start, length}; start -1 when none.
+std::pair<int, int> longest_zero_run(const Ipv6& address) {
+  int best = -1, best_length = 1;
   for (int i = 0; i < 8;) {
     int j = i;
     while (j < 8 && address[j] == 0) ++j;
-    if (j - i > best_len) {
+    if (j - i > best_length) {
       best = i;
-      best_len = j - i;
+      best_length = j - i;
     }
     i = j == i ? i + 1 : j;
   }
-  static constexpr char kHex[] = "0123456789abcdef";
+  return {best, best_length};
+}
+
+// The bracketed, compressed serialisation: lower-case hex, the longest zero run as "::".
+std::string serialize_ipv6(const Ipv6& address) {
+  auto [zeros, zeros_length] = longest_zero_run(address);
   std::string out = "[";
-  bool ignore0 = false;
   for (int i = 0; i < 8; ++i) {
-    if (ignore0 && address[i] == 0) continue;
-    ignore0 = false;
-    if (i == best) {
+    if (i == zeros) {
       out += i == 0 ? "::" : ":";
-      ignore0 = true;
+      i += zeros_length - 1;
       continue;
     }
-    std::string hex;
-    std::uint16_t v = address[i];
-    do {
-      hex.insert(hex.begin(), kHex[v & 0xF]);
-      v = static_cast<std::uint16_t>(v >> 4);
-    } while (v);
-    out += hex;
+    char hex[4];
+    out.append(hex, std::to_chars(hex, hex + 4, address[i], 16).ptr);
     if (i != 7) out += ':';
   }
   return out + "]";
+}
+
+Result<std::string> parse_ipv6(std::string_view in) {
+  auto address = read_ipv6(in);
+  if (!address) return make_error("invalid IPv6 address");
+  return serialize_ipv6(*address);
 }
 
 // One IPv4 part: decimal, "0x" hex or leading-zero octal. Large values saturate.
