@@ -1,7 +1,7 @@
 // Local day keys, labels and day series in several zones, across daylight-saving changes.
 import { describe, expect, it } from "vitest";
 import { lastLocalDays, localDayKey, localDayLabel } from "./calendar";
-import { inTimeZone } from "./testing/timeZone";
+import { inTimeZone } from "../test/timeZone";
 
 const WEEKDAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"];
 

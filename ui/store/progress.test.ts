@@ -6,7 +6,7 @@ import { getDatabase } from "./database";
 import { computeStreak, EMPTY_PROGRESS, loadProgress } from "./progress";
 import { saveSession } from "./sessions";
 import { CUSTOM_LISTENING, freshStore, makeAnswers, makeSession } from "./testing/store";
-import { inTimeZone } from "./testing/timeZone";
+import { inTimeZone } from "../test/timeZone";
 import type { ActivityDay, AnswerResult, ProgressRange } from "./types";
 
 const NOW = Date.UTC(2025, 5, 15, 12);
