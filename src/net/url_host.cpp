@@ -256,6 +256,36 @@ bool is_ascii(std::string_view text) {
   return true;
 }
 
+using IdnaConversion = int32_t (*)(const UIDNA*, const char*, int32_t, char*, int32_t, UIDNAInfo*,
+                                   UErrorCode*);
+
+// Runs one of ICU's UTS #46 conversions over UTF-8 text and adds the errors it reports.
+std::optional<std::string> idna_convert(IdnaConversion convert, std::string_view text,
+                                        std::uint32_t& errors) {
+  if (idna() == nullptr) return std::nullopt;
+  std::string out(text.size() * 4 + 64, '\0');
+  UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = convert(idna(), text.data(), static_cast<int32_t>(text.size()), out.data(),
+                           static_cast<int32_t>(out.size()), &info, &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  errors |= info.errors;
+  out.resize(static_cast<std::size_t>(length));
+  return out;
+}
+
+// ICU 72 reports a Punycode label that decodes to one starting with "xn--" only as a hyphen
+// error, which the URL rules mask; UTS #46 refuses such a label whatever CheckHyphens says.
+bool decodes_to_xn_label(std::string_view ascii) {
+  std::uint32_t errors = 0;
+  auto unicode = idna_convert(uidna_nameToUnicodeUTF8, ascii, errors);
+  if (!unicode) return true;
+  for (auto label : split_dots(*unicode)) {
+    if (label.size() >= 4 && ascii_iequals(label.substr(0, 4), "xn--")) return true;
+  }
+  return false;
+}
+
 Result<std::string> domain_to_ascii(const std::string& domain) {
   const Error bad = make_error("invalid international domain name");
   std::string out;
@@ -264,15 +294,11 @@ Result<std::string> domain_to_ascii(const std::string& domain) {
   if (is_ascii(domain)) {
     out = ascii_lower(domain);
   } else {
-    if (idna() == nullptr) return bad;
-    std::string buffer(domain.size() * 4 + 64, '\0');
-    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length =
-        uidna_nameToASCII_UTF8(idna(), domain.data(), static_cast<int32_t>(domain.size()),
-                               buffer.data(), static_cast<int32_t>(buffer.size()), &info, &status);
-    if (U_FAILURE(status) || (info.errors & ~kIgnoredIdnaErrors) != 0) return bad;
-    out.assign(buffer.data(), static_cast<std::size_t>(length));
+    std::uint32_t errors = 0;
+    auto ascii = idna_convert(uidna_nameToASCII_UTF8, domain, errors);
+    if (!ascii || (errors & ~kIgnoredIdnaErrors) != 0) return bad;
+    if ((errors & UIDNA_ERROR_HYPHEN_3_4) != 0 && decodes_to_xn_label(*ascii)) return bad;
+    out = std::move(*ascii);
   }
   if (out.empty()) return bad;
   return out;

@@ -48,11 +48,12 @@ TEST(Url, PortsAndOrigins) {
 }
 
 // Where the page engine's URL (Node 20) is more lenient than IDNA's own rules (the bidi
-// rule, malformed "xn--" labels in a domain that goes through IDNA for its non-ASCII label)
-// these cases stay out of the differential corpus.
+// rule, malformed "xn--" labels in a domain that goes through IDNA for its non-ASCII label,
+// a label that decodes to "xn--\u00fc") these cases stay out of the differential corpus.
 TEST(Url, HostsRefusedByIdnaRules) {
-  for (const char* input : {"https://a\u0627.com/", "https://xn--xn--.\u00e9/",
-                            "https://xn--0-.\u00e9/", "https://a..xn--99999xn--.\u00e9/"})
+  for (const char* input :
+       {"https://a\u0627.com/", "https://xn--xn--.\u00e9/", "https://xn--0-.\u00e9/",
+        "https://a..xn--99999xn--.\u00e9/", "https://\u00e9.xn--xn---3ra/"})
     EXPECT_FALSE(parse_url(input).ok()) << input;
 }
 
