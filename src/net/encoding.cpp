@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "net/encoding_icu.h"
+#include "net/encoding_multibyte.h"
 #include "net/encoding_tables.h"
 
 namespace terrix::net {
@@ -202,7 +202,7 @@ std::unique_ptr<ByteDecoder> make_byte_decoder(std::string_view name) {
   for (const auto& single : encoding_tables::kSingleByte) {
     if (single.name == table) return std::make_unique<SingleByteDecoder>(single.code_points);
   }
-  if (auto legacy = make_icu_decoder(name)) return legacy;
+  if (auto multibyte = make_multibyte_decoder(name)) return multibyte;
   return std::make_unique<Utf8Decoder>();
 }
 

@@ -1,7 +1,7 @@
 // Text decoding by the Encoding Standard: label resolution by the standard's own table
 // (an unknown label means UTF-8), BOM sniffing (a BOM overrides the label and is
-// removed), exact UTF-8, UTF-16 and single-byte decoders with U+FFFD replacement, and
-// the legacy multi-byte encodings through ICU. Decoding never fails. A Decoder is fed
+// removed), and the standard's decoder for every encoding, with U+FFFD replacement.
+// Decoding never fails. A Decoder is fed
 // chunk by chunk and belongs to one thread at a time.
 #pragma once
 

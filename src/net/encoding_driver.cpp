@@ -21,7 +21,14 @@ int main() {
       std::string bytes;
       for (const auto& byte : question["bytes"])
         bytes.push_back(static_cast<char>(byte.get<int>()));
-      answer["text"] = terrix::net::decode(bytes, question["decode"].get<std::string>());
+      // "chunk": feed the bytes in pieces of that size instead of all at once.
+      std::size_t chunk = question.value("chunk", bytes.size() + 1);
+      terrix::net::Decoder decoder(question["decode"].get<std::string>());
+      std::string text;
+      for (std::size_t p = 0; p < bytes.size(); p += chunk)
+        decoder.write(std::string_view(bytes).substr(p, chunk), text);
+      decoder.finish(text);
+      answer["text"] = text;
     } else {
       std::string high;
       for (int byte = 0x80; byte <= 0xFF; ++byte) high.push_back(static_cast<char>(byte));

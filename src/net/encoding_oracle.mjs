@@ -1,11 +1,16 @@
-// Compares the native label table, charset extraction and decoding with reference data:
-// Node's TextDecoder for label names, util.MIMEType for charsets, and the Encoding
-// Standard's own algorithms and index data (npm text-encoding 0.7.0) for bytes.
+// Compares the native label table, charset extraction and decoders with Node's own: its
+// TextDecoder for label names and valid multi-byte text, util.MIMEType for charsets, and the
+// Encoding Standard polyfill (npm text-encoding 0.7.0) for single-byte tables and UTF-8/16.
+// Node's legacy decoders are ICU converters: where they disagree with the standard's index on
+// valid text the index holds, and every such disagreement must fall under a named reason
+// below. (On invalid input they differ far more; encoding_conformance.mjs holds the decoders
+// to the standard's algorithms there.)
 //   node encoding_oracle.mjs <encoding_driver>
-import { execFileSync } from "node:child_process";
 import { createRequire } from "node:module";
 import { readFileSync } from "node:fs";
 import { MIMEType } from "node:util";
+import { askDriver } from "./encoding_ask.mjs";
+import { fourBytePointers, pointerInputs } from "./encoding_reference.mjs";
 
 const require = createRequire(import.meta.url);
 const lib = require.resolve("text-encoding/lib/encoding.js");
@@ -13,35 +18,29 @@ const source = readFileSync(lib, "utf8");
 const start = source.indexOf("var encodings = [") + "var encodings = ".length;
 const groups = JSON.parse(source.slice(start, source.indexOf("];", start) + 1));
 const indexes = require("text-encoding/lib/encoding-indexes.js")["encoding-indexes"];
-
-const standardName = new Map();
-for (const group of groups)
-  for (const e of group.encodings) for (const l of e.labels) standardName.set(l, e.name.toLowerCase());
-const newer = [
-  "unicode11utf8",
-  "unicode20utf8",
-  "x-unicode20utf8",
-  "csunicode",
-  "iso-10646-ucs-2",
-  "ucs-2",
-  "unicode",
-  "unicodefeff",
-  "unicodefffe",
-];
+const standardGroups = JSON.parse(readFileSync(new URL("../../tests/conformance/encodings.json", import.meta.url)));
 
 const questions = [];
 const expected = [];
+
+// Labels Node's TextDecoder refuses: the replacement encoding by design, two others because
+// this Node build has no decoder for them.
+const nodeRefuses = new Set(["replacement", "iso-8859-16", "x-user-defined"]);
 const variants = (l) => [l, l.toUpperCase(), ` ${l}\t`, `\n\f${l}\r `];
-for (const label of [...standardName.keys(), ...newer]) {
-  for (const v of variants(label)) {
-    let name;
-    try {
-      name = new TextDecoder(v).encoding;
-    } catch {
-      name = standardName.get(label) ?? null; // labels this Node build does not decode
+for (const group of standardGroups) {
+  for (const { name, labels } of group.encodings) {
+    for (const label of labels) {
+      let nodeName = null;
+      try {
+        nodeName = new TextDecoder(label).encoding;
+      } catch {
+        if (nodeRefuses.has(name.toLowerCase())) continue;
+      }
+      for (const v of variants(label)) {
+        questions.push({ label: v });
+        expected.push({ encoding: nodeName });
+      }
     }
-    questions.push({ label: v });
-    expected.push({ encoding: name });
   }
 }
 for (const bogus of ["bogus", "utf-7", "utf8 x", "", "latin-1", "utf\u00a08", "ut\u017f-8"]) {
@@ -121,13 +120,48 @@ for (const label of ["utf-8", "utf-16le", "utf-16be", "windows-1252", "koi8-u", 
   }
 }
 
-const answers = execFileSync(process.argv[2], {
-  input: questions.map((q) => JSON.stringify(q)).join("\n") + "\n",
-  encoding: "utf8",
-})
-  .split("\n")
-  .filter(Boolean)
-  .map((l) => JSON.parse(l));
+// Valid multi-byte text, compared with Node where no reason below explains a difference.
+const pua = (text) => [...text].length === 1 && text.codePointAt(0) >= 0xe000 && text.codePointAt(0) <= 0xf8ff;
+const knownDifferences = {
+  big5: [
+    [
+      "Node's Big5 has no Hong Kong extension (lead bytes 0x81-0xA0, from C6 A1 on)",
+      (c) => c.pointer < 5024 || c.pointer >= 10896,
+    ],
+    ["Node's Big5 has no control pictures at A3 C0-A3 E0", (c) => c.pointer >= 5432 && c.pointer <= 5464],
+  ],
+  "euc-kr": [
+    [
+      "Node's EUC-KR has no Unified Hangul Code extension (a byte below 0xA1)",
+      (c) => c.bytes[0] < 0xa1 || c.bytes[1] < 0xa1,
+    ],
+    [
+      "Node's EUC-KR predates the euro and registered signs at A2 E6 and A2 E7",
+      (c) => c.pointer === 6435 || c.pointer === 6436,
+    ],
+  ],
+  gbk: [
+    ["Node's GBK has no four-byte sequences (the standard decodes GBK as gb18030)", (c) => c.bytes.length === 4],
+    ["Node's GBK gives Private Use code points where the index has real ones", (c, node) => pua(node)],
+  ],
+};
+const nodeDecoders = new Map();
+const multibyte = [];
+for (const c of [...pointerInputs(), ...fourBytePointers()]) {
+  if (c.text.startsWith("\ufffd")) continue;
+  if (!nodeDecoders.has(c.encoding)) nodeDecoders.set(c.encoding, new TextDecoder(c.encoding));
+  const node = nodeDecoders.get(c.encoding).decode(new Uint8Array(c.bytes));
+  const reason = node === c.text ? null : (knownDifferences[c.encoding] ?? []).find(([, applies]) => applies(c, node));
+  if (reason) {
+    reason.count = (reason.count ?? 0) + 1;
+    continue;
+  }
+  multibyte.push(c);
+  questions.push({ decode: c.encoding, bytes: c.bytes });
+  expected.push({ text: node });
+}
+
+const answers = askDriver(process.argv[2], questions);
 let failures = 0;
 questions.forEach((q, i) => {
   if (JSON.stringify(answers[i]) !== JSON.stringify(expected[i])) {
@@ -138,4 +172,7 @@ questions.forEach((q, i) => {
   }
 });
 console.log(`${questions.length} encoding questions compared, ${failures} differences`);
+console.log(`${multibyte.length} valid multi-byte sequences agree with Node; where the index holds instead:`);
+for (const [encoding, reasons] of Object.entries(knownDifferences))
+  for (const [why, , count = 0] of reasons.map((r) => [...r, r.count])) console.log(`  ${encoding}: ${count}, ${why}`);
 process.exit(failures ? 1 : 0);
