@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "net/encoding_multibyte.h"
 #include "net/encoding_tables.h"
 
@@ -180,10 +181,7 @@ class ReplacementDecoder final : public ByteDecoder {
 std::optional<std::string_view> resolve_encoding_label(std::string_view label) {
   while (!label.empty() && is_label_blank(label.front())) label.remove_prefix(1);
   while (!label.empty() && is_label_blank(label.back())) label.remove_suffix(1);
-  std::string lower(label);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
+  std::string lower = ascii_lower(label);
   const auto& labels = encoding_tables::kLabels;
   auto it =
       std::lower_bound(labels.begin(), labels.end(), lower,
