@@ -1,134 +1,107 @@
-// Start-up and memory benchmark: time from process start to the first contentful
-// paint, and the total RSS of all the browser's processes 5 s after load, for the
-// application and for the same UI build opened in Chromium's app mode. Prints figures.
+// Start-up and memory benchmark, as a student meets the program: the application and the
+// same UI build in Chromium's app mode are each launched directly (no automation), and a
+// run lasts from exec to the page's first contentful paint, which the page itself reports
+// ("[App] First contentful paint ..."; ours through the native log on standard output,
+// Chromium's through its console log on standard error). At that moment the RSS of every
+// process of the program is summed. Cold runs start from a fresh data directory, warm runs
+// reuse one that a first, unmeasured run filled. Prints medians side by side with the ratio.
+// Run it with the stand-ins up (scripts/bench does), so our page reaches the sign-in service.
 //   tsx scripts/bench-startup.ts <app binary> <dist dir> [runs]
-import { spawn, type ChildProcess } from "node:child_process";
+import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
-import { createServer as createHttpServer } from "node:http";
-import { createServer as createNetServer } from "node:net";
+import { createServer, type Server } from "node:http";
+import type { AddressInfo } from "node:net";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
-import { WebDriverSession } from "../tests/e2e/webdriver";
+import { createInterface } from "node:readline";
 
 const [appBinary, distDir, runsText = "5"] = process.argv.slice(2);
-const runs = Number(runsText);
-const CLOCK_TICKS_PER_SECOND = 100;
+const runs = Math.max(1, Number(runsText));
+const RUN_LIMIT_MS = 60000;
+const FIRST_PAINT = /\[App\] First contentful paint [\d.]+ ms after navigation start, at ([\d.]+) ms since the epoch/;
 
 interface Sample {
-  startupMs: number;
+  paintMs: number;
   rssMiB: number;
 }
 
-const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
-
-async function freePort(): Promise<number> {
-  return new Promise((done) => {
-    const server = createNetServer();
-    server.listen(0, "127.0.0.1", () => {
-      const address = server.address();
-      server.close(() => done(typeof address === "object" && address ? address.port : 0));
-    });
-  });
+interface Program {
+  label: string;
+  // The command for one launch with the given data directory, and the stream the page's line arrives on.
+  launch(dataDir: string): { command: string; args: string[]; env: NodeJS.ProcessEnv; stream: "stdout" | "stderr" };
 }
 
-function bootEpochMs(): number {
-  const uptimeSeconds = Number(readFileSync("/proc/uptime", "utf8").split(" ")[0]);
-  return Date.now() - uptimeSeconds * 1000;
-}
-
-function processStat(pid: number): { ppid: number; startTicks: number; comm: string } | null {
+function readProc(pid: number, file: string): string {
   try {
-    const text = readFileSync(`/proc/${pid}/stat`, "utf8");
-    const close = text.lastIndexOf(")");
-    const fields = text.slice(close + 2).split(" ");
-    return { comm: text.slice(text.indexOf("(") + 1, close), ppid: Number(fields[1]), startTicks: Number(fields[19]) };
+    return readFileSync(`/proc/${pid}/${file}`, "utf8");
   } catch {
-    return null;
+    return "";
   }
 }
 
-function descendants(rootPid: number): number[] {
-  const children = new Map<number, number[]>();
-  for (const entry of readdirSync("/proc")) {
-    const pid = Number(entry);
-    if (!Number.isInteger(pid)) continue;
-    const stat = processStat(pid);
-    if (stat) children.set(stat.ppid, [...(children.get(stat.ppid) ?? []), pid]);
-  }
-  const found: number[] = [];
-  const queue = [rootPid];
-  while (queue.length) {
-    const pid = queue.shift()!;
-    for (const child of children.get(pid) ?? []) {
-      found.push(child);
-      queue.push(child);
+function parentOf(pid: number): number {
+  const stat = readProc(pid, "stat");
+  return Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+}
+
+// The launched process, its descendants, and any process that names the run's data
+// directory (a helper that detached from the tree, such as a crash reporter).
+function processesOf(rootPid: number, dataDir: string): number[] {
+  const pids = readdirSync("/proc").map(Number).filter(Number.isInteger);
+  const parents = new Map(pids.map((pid) => [pid, parentOf(pid)]));
+  const found = new Set([rootPid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, parent] of parents) {
+      if (!found.has(pid) && found.has(parent)) {
+        found.add(pid);
+        grew = true;
+      }
     }
   }
-  return found;
+  for (const pid of pids) if (readProc(pid, "cmdline").includes(dataDir)) found.add(pid);
+  return [...found];
 }
 
 function rssKiB(pid: number): number {
-  try {
-    const match = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, "utf8"));
-    return match ? Number(match[1]) : 0;
-  } catch {
-    return 0;
-  }
+  const match = /VmRSS:\s+(\d+) kB/.exec(readProc(pid, "status"));
+  return match ? Number(match[1]) : 0;
 }
 
-// The browser's first process is the driver's child whose name matches.
-async function browserRoot(driver: ChildProcess, name: RegExp): Promise<number> {
-  for (let i = 0; i < 100; i++) {
-    const pid = descendants(driver.pid!).find((p) => name.test(processStat(p)?.comm ?? ""));
-    if (pid) return pid;
-    await sleep(50);
-  }
-  throw new Error(`no ${name} process under the driver`);
-}
-
-async function measure(
-  driverCommand: string,
-  capabilities: Record<string, unknown>,
-  processName: RegExp,
-  env: NodeJS.ProcessEnv,
-): Promise<Sample> {
-  const port = await freePort();
-  const driver = spawn(driverCommand, [`--port=${port}`], { env, stdio: "ignore" });
-  const base = `http://127.0.0.1:${port}`;
+async function measure(program: Program, dataDir: string): Promise<Sample> {
+  const { command, args, env, stream } = program.launch(dataDir);
+  const execAt = performance.timeOrigin + performance.now();
+  const child = spawn(command, args, { env, detached: true, stdio: ["ignore", "pipe", "pipe"] });
+  child.stdout.resume();
+  child.stderr.resume();
+  const exited = new Promise<void>((done) => child.once("exit", () => done()));
   try {
-    for (
-      let i = 0;
-      i < 100 &&
-      !(await fetch(`${base}/status`).then(
-        (r) => r.ok,
-        () => false,
-      ));
-      i++
-    )
-      await sleep(100);
-    const sessionPromise = WebDriverSession.create(base, capabilities);
-    const rootPid = await browserRoot(driver, processName);
-    const startedAt = bootEpochMs() + (processStat(rootPid)!.startTicks * 1000) / CLOCK_TICKS_PER_SECOND;
-    const session = await sessionPromise;
-    let paintedAt = 0;
-    for (let i = 0; i < 200 && !paintedAt; i++) {
-      paintedAt = await session.execute<number>(
-        `const paint = performance.getEntriesByName("first-contentful-paint")[0];
-         return paint ? performance.timeOrigin + paint.startTime : 0;`,
+    const paintedAt = await new Promise<number>((resolve, reject) => {
+      const timer = setTimeout(
+        () => reject(new Error(`${program.label}: no first paint within ${RUN_LIMIT_MS} ms`)),
+        RUN_LIMIT_MS,
       );
-      if (!paintedAt) await sleep(50);
-    }
-    if (!paintedAt) throw new Error("no first contentful paint");
-    await sleep(5000);
-    const rss = [rootPid, ...descendants(rootPid)].reduce((sum, pid) => sum + rssKiB(pid), 0);
-    await session.delete();
-    return { startupMs: paintedAt - startedAt, rssMiB: rss / 1024 };
+      void exited.then(() => reject(new Error(`${program.label} ended before its first paint`)));
+      createInterface({ input: child[stream] }).on("line", (line) => {
+        const match = FIRST_PAINT.exec(line);
+        if (!match) return;
+        clearTimeout(timer);
+        resolve(Number(match[1]));
+      });
+    });
+    const rss = processesOf(child.pid!, dataDir).reduce((sum, pid) => sum + rssKiB(pid), 0);
+    return { paintMs: paintedAt - execAt, rssMiB: rss / 1024 };
   } finally {
-    driver.kill("SIGTERM");
+    try {
+      process.kill(-child.pid!, "SIGTERM");
+    } catch {
+      // already gone
+    }
+    await Promise.race([exited, new Promise((done) => setTimeout(done, 5000))]);
   }
 }
 
-function serveDist(port: number) {
+function serveDist(): Promise<Server> {
   const types: Record<string, string> = {
     ".html": "text/html",
     ".js": "text/javascript",
@@ -137,7 +110,7 @@ function serveDist(port: number) {
     ".png": "image/png",
     ".svg": "image/svg+xml",
   };
-  return createHttpServer((request, response) => {
+  const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url!, "http://x").pathname)).replace(/^\/+/, "");
     let file = join(distDir, path || "index.html");
     let body: Buffer;
@@ -149,70 +122,97 @@ function serveDist(port: number) {
     }
     response.writeHead(200, { "Content-Type": types[extname(file)] ?? "text/html" });
     response.end(body);
-  }).listen(port, "127.0.0.1");
+  });
+  return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
 }
 
-function summary(label: string, samples: Sample[]) {
-  const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-  const startup = median(samples.map((s) => s.startupMs));
-  const rss = median(samples.map((s) => s.rssMiB));
-  console.log(
-    `${label.padEnd(22)} start-up to first paint ${startup.toFixed(0).padStart(6)} ms   RSS ${rss.toFixed(0).padStart(5)} MiB   (median of ${samples.length})`,
-  );
-  return { startup, rss };
+const ours: Program = {
+  label: "Calvorin TERRIX",
+  launch: (dataDir) => ({
+    command: appBinary,
+    args: [],
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: join(dataDir, "data"),
+      XDG_CACHE_HOME: join(dataDir, "cache"),
+      XDG_CONFIG_HOME: join(dataDir, "config"),
+    },
+    stream: "stdout",
+  }),
+};
+
+function chromium(port: number): Program {
+  return {
+    label: "Chromium app mode",
+    launch: (dataDir) => ({
+      command: "/usr/bin/chromium",
+      args: [
+        `--app=http://127.0.0.1:${port}/`,
+        `--user-data-dir=${dataDir}`,
+        "--enable-logging=stderr",
+        "--v=0",
+        "--no-sandbox",
+        "--disable-gpu",
+        "--disable-quic",
+        "--no-first-run",
+        "--no-default-browser-check",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--window-size=1200,800",
+      ],
+      env: process.env,
+      stream: "stderr",
+    }),
+  };
 }
+
+const median = (values: number[]) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
 
 async function main() {
-  const dataHome = mkdtempSync(join(tmpdir(), "terrix-bench-"));
-  const ours: Sample[] = [];
-  for (let i = 0; i < runs; i++) {
-    ours.push(
-      await measure(
-        "WebKitWebDriver",
-        { "webkitgtk:browserOptions": { binary: appBinary, args: ["--automation"] } },
-        /^calvorin-terrix/,
-        { ...process.env, XDG_DATA_HOME: dataHome },
-      ),
-    );
+  const server = await serveDist();
+  const programs = [ours, chromium((server.address() as AddressInfo).port)];
+  const samples = new Map<string, Sample[]>();
+  const record = (key: string, sample: Sample) => samples.set(key, [...(samples.get(key) ?? []), sample]);
+  const warmDirs = programs.map(() => mkdtempSync(join(tmpdir(), "terrix-bench-warm-")));
+  try {
+    // Prime the warm data directories once, unmeasured.
+    for (const [i, program] of programs.entries()) await measure(program, warmDirs[i]);
+    // The programs alternate run by run, so a change in the machine's load falls on both.
+    for (let run = 0; run < runs; run++) {
+      for (const [i, program] of programs.entries()) {
+        const coldDir = mkdtempSync(join(tmpdir(), "terrix-bench-cold-"));
+        try {
+          record(`${program.label} cold`, await measure(program, coldDir));
+        } finally {
+          rmSync(coldDir, { recursive: true, force: true });
+        }
+        record(`${program.label} warm`, await measure(program, warmDirs[i]));
+      }
+    }
+  } finally {
+    server.close();
+    for (const dir of warmDirs) rmSync(dir, { recursive: true, force: true });
   }
-  const httpPort = await freePort();
-  const server = serveDist(httpPort);
-  const chromium: Sample[] = [];
-  for (let i = 0; i < runs; i++) {
-    const profile = mkdtempSync(join(tmpdir(), "terrix-bench-chromium-"));
-    chromium.push(
-      await measure(
-        "chromedriver",
-        {
-          "goog:chromeOptions": {
-            binary: "/usr/bin/chromium",
-            args: [
-              `--app=http://127.0.0.1:${httpPort}/`,
-              `--user-data-dir=${profile}`,
-              "--no-sandbox",
-              "--disable-gpu",
-              "--disable-quic",
-              "--no-first-run",
-              "--disable-background-networking",
-              "--disable-component-update",
-              "--disable-sync",
-              "--window-size=1200,800",
-            ],
-          },
-        },
-        /^chromium/,
-        process.env,
-      ),
-    );
-    rmSync(profile, { recursive: true, force: true });
-  }
-  server.close();
-  rmSync(dataHome, { recursive: true, force: true });
-  const a = summary("Calvorin TERRIX", ours);
-  const b = summary("Chromium app mode", chromium);
+  const figure = (label: string, kind: string) => {
+    const list = samples.get(`${label} ${kind}`)!;
+    return { paint: median(list.map((s) => s.paintMs)), rss: median(list.map((s) => s.rssMiB)) };
+  };
+  console.log(`Start-up to first contentful paint, launched directly; median of ${runs} runs`);
   console.log(
-    `ratio (ours / Chromium): start-up ${(a.startup / b.startup).toFixed(2)}   RSS ${(a.rss / b.rss).toFixed(2)}`,
+    `${"".padEnd(8)}${programs.map((p) => p.label.padStart(30)).join("")}${"ratio (ours / Chromium)".padStart(30)}`,
   );
+  for (const kind of ["cold", "warm"]) {
+    const [a, b] = programs.map((p) => figure(p.label, kind));
+    const cells = [a, b].map((f) => `${f.paint.toFixed(0)} ms ${f.rss.toFixed(0).padStart(5)} MiB`.padStart(30));
+    const ratio = `${(a.paint / b.paint).toFixed(2)} time ${(a.rss / b.rss).toFixed(2)} RSS`.padStart(30);
+    console.log(`${kind.padEnd(8)}${cells.join("")}${ratio}`);
+  }
+  console.log("(ours paints the sign-in page; Chromium, having no application host, the start-up error screen)");
 }
 
 await main();
