@@ -4,7 +4,8 @@
 // ("[App] First contentful paint ..."; ours through the native log on standard output,
 // Chromium's through its console log on standard error). At that moment the RSS of every
 // process of the program is summed. Cold runs start from a fresh data directory, warm runs
-// reuse one that a first, unmeasured run filled. Prints medians side by side with the ratio.
+// reuse one that a first, unmeasured run filled. Prints medians side by side with the ratios:
+// ours as launched, ours with GPU compositing off (see terrix below), and Chromium.
 // Run it with the stand-ins up (scripts/bench does), so our page reaches the sign-in service.
 //   tsx scripts/bench-startup.ts <app binary> <dist dir> [runs]
 import { spawn } from "node:child_process";
@@ -126,24 +127,29 @@ function serveDist(): Promise<Server> {
   return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
 }
 
-const ours: Program = {
-  label: "Calvorin TERRIX",
-  launch: (dataDir) => ({
-    command: appBinary,
-    args: [],
-    env: {
-      ...process.env,
-      XDG_DATA_HOME: join(dataDir, "data"),
-      XDG_CACHE_HOME: join(dataDir, "cache"),
-      XDG_CONFIG_HOME: join(dataDir, "config"),
-    },
-    stream: "stdout",
-  }),
-};
+// Under Xvfb there is no GPU: WebKit then composites through Mesa's software GL, which
+// Chromium (given --disable-gpu) never does; the second row switches that off for a like-for-like figure.
+function terrix(label: string, extraEnv: NodeJS.ProcessEnv = {}): Program {
+  return {
+    label,
+    launch: (dataDir) => ({
+      command: appBinary,
+      args: [],
+      env: {
+        ...process.env,
+        XDG_DATA_HOME: join(dataDir, "data"),
+        XDG_CACHE_HOME: join(dataDir, "cache"),
+        XDG_CONFIG_HOME: join(dataDir, "config"),
+        ...extraEnv,
+      },
+      stream: "stdout",
+    }),
+  };
+}
 
 function chromium(port: number): Program {
   return {
-    label: "Chromium app mode",
+    label: "Chromium app mode (--disable-gpu)",
     launch: (dataDir) => ({
       command: "/usr/bin/chromium",
       args: [
@@ -175,7 +181,11 @@ const median = (values: number[]) => {
 
 async function main() {
   const server = await serveDist();
-  const programs = [ours, chromium((server.address() as AddressInfo).port)];
+  const programs = [
+    terrix("Calvorin TERRIX"),
+    terrix("Calvorin TERRIX, no GPU compositing", { WEBKIT_DISABLE_COMPOSITING_MODE: "1" }),
+    chromium((server.address() as AddressInfo).port),
+  ];
   const samples = new Map<string, Sample[]>();
   const record = (key: string, sample: Sample) => samples.set(key, [...(samples.get(key) ?? []), sample]);
   const warmDirs = programs.map(() => mkdtempSync(join(tmpdir(), "terrix-bench-warm-")));
@@ -202,15 +212,24 @@ async function main() {
     const list = samples.get(`${label} ${kind}`)!;
     return { paint: median(list.map((s) => s.paintMs)), rss: median(list.map((s) => s.rssMiB)) };
   };
-  console.log(`Start-up to first contentful paint, launched directly; median of ${runs} runs`);
-  console.log(
-    `${"".padEnd(8)}${programs.map((p) => p.label.padStart(30)).join("")}${"ratio (ours / Chromium)".padStart(30)}`,
-  );
-  for (const kind of ["cold", "warm"]) {
-    const [a, b] = programs.map((p) => figure(p.label, kind));
-    const cells = [a, b].map((f) => `${f.paint.toFixed(0)} ms ${f.rss.toFixed(0).padStart(5)} MiB`.padStart(30));
-    const ratio = `${(a.paint / b.paint).toFixed(2)} time ${(a.rss / b.rss).toFixed(2)} RSS`.padStart(30);
-    console.log(`${kind.padEnd(8)}${cells.join("")}${ratio}`);
+  const kinds = ["cold", "warm"];
+  const cell = (text: string) => text.padStart(24);
+  console.log(`Start-up to first contentful paint and total RSS, launched directly; median of ${runs} runs`);
+  console.log(`${"".padEnd(54)}${kinds.map(cell).join("")}`);
+  for (const program of programs) {
+    const cells = kinds.map((kind) => {
+      const f = figure(program.label, kind);
+      return cell(`${f.paint.toFixed(0)} ms ${f.rss.toFixed(0).padStart(5)} MiB`);
+    });
+    console.log(`${program.label.padEnd(54)}${cells.join("")}`);
+  }
+  const reference = programs.at(-1)!;
+  for (const program of programs.slice(0, -1)) {
+    const cells = kinds.map((kind) => {
+      const [a, b] = [figure(program.label, kind), figure(reference.label, kind)];
+      return cell(`${(a.paint / b.paint).toFixed(2)} time ${(a.rss / b.rss).toFixed(2)} RSS`);
+    });
+    console.log(`${`ratio ${program.label} / Chromium`.padEnd(54)}${cells.join("")}`);
   }
   console.log("(ours paints the sign-in page; Chromium, having no application host, the start-up error screen)");
 }
