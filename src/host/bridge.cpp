@@ -7,6 +7,7 @@
 
 #include "host/navigation_policy.h"
 #include "host/origin.h"
+#include "host/outside_json.h"
 #include "host/served_files.h"
 
 namespace terrix::host {
@@ -32,8 +33,10 @@ std::optional<std::string> decode_base64(const std::string& text) {
 }
 
 Result<Invocation> parse_call(std::string_view body) {
-  auto json = nlohmann::json::parse(body, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return make_error("the call could not be read");
+  auto parsed = parse_outside_json(body);
+  if (!parsed) return make_error("the call " + parsed.error());
+  nlohmann::json& json = parsed.value();
+  if (!json.is_object()) return make_error(std::string("the call ") + kNotJsonText);
   auto cmd = json.find("cmd");
   if (cmd == json.end() || !cmd->is_string()) return make_error("the call names no command");
   Invocation call;

@@ -8,6 +8,7 @@
 #include "app_context_gen.h"
 #include "host/core_commands.h"
 #include "host/event_hub.h"
+#include "host/outside_json.h"
 #include "host/testing/fake_platform.h"
 
 namespace terrix::host {
@@ -151,6 +152,15 @@ struct Harness {
   }
 };
 
+// A call whose args hold value under "x", written as text: a value this deep cannot
+// be built and dumped as a json without the recursion the bridge guards against.
+std::string call_text(const std::string& command, const std::string& value,
+                      const std::string& key = "x") {
+  return R"({"cmd":")" + command + R"(","args":{"event":"ping",")" + key + R"(":)" + value + "}}";
+}
+
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
 bool allowed(const std::vector<json>& replies) {
   return replies.size() == 1 && replies[0]["ok"] == true;
 }
@@ -225,6 +235,11 @@ TEST(CommandBridge, MessagesThroughTheGate) {
        not_found_text("nope")},
       {"plug-in command outside the table", t + json{{"cmd", "plugin:store|clear"}}.dump(),
        "terrix://localhost/", "~is not allowed"},
+      // The envelope and args take two of the levels.
+      {"nested to the limit", t + call_text("plugin:log|log", nested(kMaxJsonDepth - 2)),
+       "terrix://localhost/", "ok"},
+      {"nested past the limit", t + call_text("plugin:log|log", nested(kMaxJsonDepth - 1)),
+       "terrix://localhost/", "the call is nested deeper than 128 levels"},
   };
   for (const auto& c : cases) {
     auto replies = h.send("main", c.text, c.view);
@@ -237,6 +252,30 @@ TEST(CommandBridge, MessagesThroughTheGate) {
       EXPECT_EQ(error_of(replies), c.expect) << c.name;
     }
   }
+}
+
+TEST(CommandBridge, DeeplyNestedArgumentsNeverReachACommand) {
+  Harness h;
+  ASSERT_TRUE(allowed(h.call("plugin:event|listen", {{"event", "ping"}, {"handler", 1}})));
+  const struct {
+    const char* command;
+    const char* key;
+  } entries[] = {{"plugin:event|emit", "payload"},
+                 {"proxy_request", "request"},
+                 {"plugin:log|log", "message"}};
+  for (const auto& entry : entries) {
+    // About the depth of the page message that once ended the process.
+    auto replies =
+        h.send("main", h.token("main") + call_text(entry.command, nested(75000), entry.key));
+    EXPECT_EQ(error_of(replies), "the call is nested deeper than 128 levels") << entry.command;
+  }
+  EXPECT_TRUE(h.dispatched.empty());
+  EXPECT_TRUE(h.platform_log->events.empty());
+  // The same entries still take a payload of a real message's depth.
+  EXPECT_TRUE(allowed(
+      h.send("main", h.token("main") + call_text("plugin:event|emit", nested(20), "payload"))));
+  ASSERT_EQ(h.platform_log->events.size(), 1u);
+  EXPECT_EQ(h.platform_log->events[0].payload, nested(20));
 }
 
 TEST(CommandBridge, ADroppedResponderStillAnswers) {

@@ -179,13 +179,21 @@ TEST_F(ClerkPluginTest, WithoutASecretServiceTheFileKeepsTheHeaderWithOneWarning
 }
 
 TEST_F(ClerkPluginTest, CorruptStoreStartsSignedOut) {
-  std::filesystem::create_directories(data());
-  std::ofstream(data() / "clerk-store") << R"({"clientAuthorizationHeader":)";
-  keyring_->available = false;
-  Start start(data(), keyring_);
-  ASSERT_TRUE(start.init()) << start.init().error();
-  EXPECT_TRUE(start.call("get_client_authorization_header").value.is_null());
-  EXPECT_TRUE(std::filesystem::exists(data() / "clerk-store.corrupt"));
+  const std::string stored[] = {
+      R"({"clientAuthorizationHeader":)",
+      // Deep enough to overflow the stack when the header is read at every start.
+      R"({"clientAuthorizationHeader":)" + std::string(10000, '[') + std::string(10000, ']') + "}",
+  };
+  for (const auto& text : stored) {
+    std::filesystem::remove_all(data());
+    std::filesystem::create_directories(data());
+    std::ofstream(data() / "clerk-store") << text;
+    keyring_->available = false;
+    Start start(data(), keyring_);
+    ASSERT_TRUE(start.init()) << start.init().error();
+    EXPECT_TRUE(start.call("get_client_authorization_header").value.is_null());
+    EXPECT_EQ(read_file(data() / "clerk-store.corrupt"), text);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "host/log.h"
+#include "host/outside_json.h"
 
 namespace terrix::plugins {
 namespace {
@@ -64,9 +65,10 @@ Result<std::shared_ptr<KeyValueStore>> KeyValueStore::open(const std::filesystem
                                            false);
   }
 
-  auto content = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (content.is_object()) {
-    return std::make_shared<KeyValueStore>(path, std::move(content), std::move(rename_step), false);
+  auto content = host::parse_outside_json(text);
+  if (content && content.value().is_object()) {
+    return std::make_shared<KeyValueStore>(path, std::move(content).value(), std::move(rename_step),
+                                           false);
   }
   const std::filesystem::path aside = path.string() + ".corrupt";
   std::error_code ec;
@@ -75,9 +77,10 @@ Result<std::shared_ptr<KeyValueStore>> KeyValueStore::open(const std::filesystem
   if (auto created = write_file_atomically(path, "{}", rename_step); !created) {
     return make_error(created.error());
   }
+  const std::string why = content ? "is not a JSON object" : content.error();
   host::log(host::Level::Warn, "store",
-            path.filename().string() + " held no readable store; moved it to " +
-                aside.filename().string() + " and started empty");
+            path.filename().string() + " held no readable store (its text " + why +
+                "); moved it to " + aside.filename().string() + " and started empty");
   return std::make_shared<KeyValueStore>(path, nlohmann::json::object(), std::move(rename_step),
                                          true);
 }

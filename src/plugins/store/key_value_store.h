@@ -20,8 +20,9 @@ namespace terrix::plugins {
 
 class KeyValueStore {
  public:
-  // Opens path, creating it (as "{}") when absent. Content that is not a JSON object
-  // is moved aside to "<path>.corrupt" with one Warn line, and the store starts empty.
+  // Opens path, creating it (as "{}") when absent. Content that is not a JSON object,
+  // or is nested deeper than host::kMaxJsonDepth, is moved aside to "<path>.corrupt"
+  // with one Warn line, and the store starts empty.
   // Real I/O failures are errors.
   static Result<std::shared_ptr<KeyValueStore>> open(const std::filesystem::path& path,
                                                      RenameStep rename_step = rename_file);

@@ -70,8 +70,18 @@ TEST(KeyValueStore, CrashBeforeTheRenameLeavesTheOldFileIntact) {
 }
 
 TEST(KeyValueStore, UnreadableContentIsMovedAsideAndTheStoreStartsEmpty) {
-  for (const std::string& content :
-       {std::string("{"), std::string("[]"), std::string("\x00\xff\x13", 3)}) {
+  const std::string deep = R"({"k":)" + std::string(10000, '[') + std::string(10000, ']') + "}";
+  const struct {
+    std::string content;
+    std::string reason;
+  } cases[] = {
+      {"{", "its text could not be read"},
+      {"[]", "its text is not a JSON object"},
+      {std::string("\x00\xff\x13", 3), "its text could not be read"},
+      // Reading a value this deep would overflow the stack on every start.
+      {deep, "its text is nested deeper than 128 levels"},
+  };
+  for (const auto& [content, reason] : cases) {
     testing::TempDir temp;
     const auto path = temp.path() / "clerk-store";
     std::ofstream(path, std::ios::binary) << content;
@@ -88,8 +98,21 @@ TEST(KeyValueStore, UnreadableContentIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(store.value()->get("anything"), std::nullopt);
     EXPECT_EQ(read_file(temp.path() / "clerk-store.corrupt"), content);
     EXPECT_EQ(read_file(path), "{}");
-    EXPECT_EQ(warnings.size(), 1u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "clerk-store held no readable store (" + reason +
+                               "); moved it to clerk-store.corrupt and started empty");
   }
+}
+
+TEST(KeyValueStore, ContentNestedToTheLimitIsKept) {
+  testing::TempDir temp;
+  const auto path = temp.path() / "clerk-store";
+  const std::string value = std::string(127, '[') + std::string(127, ']');
+  std::ofstream(path) << R"({"k":)" + value + "}";
+  auto store = KeyValueStore::open(path);
+  ASSERT_TRUE(store) << store.error();
+  EXPECT_FALSE(store.value()->started_empty_after_corruption());
+  EXPECT_EQ(store.value()->get("k").value().dump(), value);
 }
 
 TEST(KeyValueStore, RealIoFailuresAreErrors) {

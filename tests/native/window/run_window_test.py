@@ -107,6 +107,9 @@ def page_checks(status, out, err, first_run):
     expect(any("MULTI a\\nb" in l for l in lines) and not any(l.endswith("MULTI a") for l in lines),
            "multi-line message not one record")
     expect(one(found, "event") == {"listener": 5, "payload": '{"n":1}'}, f"event {found.get('event')}")
+    for name in ("deep-emit", "deep-proxy"):
+        expect(one(found, name) == {"ok": False, "error": "the call is nested deeper than 128 levels"},
+               f"{name}: {found.get(name)}")
     expect(one(found, "inner-size") == {"ok": True, "value": {"width": 1200, "height": 800}},
            f"inner size {found.get('inner-size')}")
     expect(one(found, "outer-position") == {"ok": True, "value": {"x": 360, "y": 140}},
@@ -151,6 +154,20 @@ def main():
                                                    "terrix_localhost_0.localstorage")),
                    "local storage went to the shared default directory")
             expect(oct(os.stat(data_dir).st_mode & 0o777) == "0o700", "data directory not 0700")
+        elif args.scenario == "deep_clerk_store":
+            # A stored value this deep once overflowed the stack at every start.
+            os.makedirs(data_dir)
+            stored = '{"clientAuthorizationHeader":' + "[" * 10000 + "]" * 10000 + "}"
+            with open(os.path.join(data_dir, "clerk-store"), "w") as f:
+                f.write(stored)
+            status, out, err = run(args.host, data_home)
+            page_checks(status, out, err, first_run=True)
+            with open(os.path.join(data_dir, "clerk-store.corrupt")) as f:
+                expect(f.read() == stored, "the deep clerk-store was not moved aside whole")
+            with open(os.path.join(data_dir, "clerk-store")) as f:
+                expect(f.read() == "{}", "the clerk-store did not start empty")
+            expect("clerk-store held no readable store (its text is nested deeper than 128 levels)" in out,
+                   "no Warn line for the deep clerk-store")
         elif args.scenario == "fatal_key":
             status, out, err = run(args.host, data_home, {"VITE_CLERK_PUBLISHABLE_KEY": " "})
             expect(status == 101, f"status {status}")

@@ -59,6 +59,14 @@ async function firstLoad() {
   await call("plugin:event|listen", { event: "ping", handler: 5 });
   await call("plugin:event|emit", { event: "ping", payload: { n: 1 } });
   await report("event", await delivered);
+  // Written as text: the page's own JSON.stringify would refuse a value this deep.
+  const deep = "[".repeat(75000) + "]".repeat(75000);
+  for (const [name, cmd, key] of [
+    ["deep-emit", "plugin:event|emit", "payload"],
+    ["deep-proxy", "proxy_request", "request"],
+  ]) {
+    await report(name, JSON.parse(await ipc(`{"cmd":"${cmd}","args":{"event":"ping","${key}":${deep}}}`)));
+  }
   await report("inner-size", await call("plugin:window|inner_size"));
   await report("outer-position", await call("plugin:window|outer_position"));
 
