@@ -1,11 +1,14 @@
 // Starts the test build of the application under WebKitWebDriver with a fresh data
-// directory and hands back a driven session plus the application's output.
-import { spawn, type ChildProcess } from "node:child_process";
+// directory and hands back a driven session plus the application's output. Every application
+// still running and every data directory made for one are kept here, so that the suites'
+// tear-down (lifecycle.ts) can end them all.
 import { mkdtempSync, rmSync } from "node:fs";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { WebDriverSession, type ElementRef } from "./webdriver";
+import { sleep, startDriven, withOutput } from "./driver";
+import type { ElementRef, WebDriverSession } from "./webdriver";
+
+export { sleep } from "./driver";
 
 const root = resolve(import.meta.dirname, "../..");
 export const APP_BINARY = process.env.TERRIX_E2E_APP ?? join(root, "build/test/src/calvorin-terrix");
@@ -15,73 +18,60 @@ export interface RunningApp {
   session: WebDriverSession;
   dataHome: string;
   output: string[];
+  /** Quits the application; a second call waits for the first. */
   stop(): Promise<void>;
 }
 
-async function freePort(): Promise<number> {
-  return new Promise((resolvePort, reject) => {
-    const server = createServer();
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const address = server.address();
-      const port = typeof address === "object" && address ? address.port : 0;
-      server.close(() => resolvePort(port));
-    });
-  });
-}
+const running = new Set<RunningApp>();
+const madeHomes = new Set<string>();
 
-async function waitForDriver(base: string, driver: ChildProcess): Promise<void> {
-  for (let attempt = 0; attempt < 100; attempt++) {
-    if (driver.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${driver.exitCode}`);
-    const ready = await fetch(`${base}/status`).then(
-      (r) => r.ok,
-      () => false,
-    );
-    if (ready) return;
-    await sleep(100);
-  }
-  throw new Error("WebKitWebDriver did not start");
-}
+const newDirectory = () => mkdtempSync(join(tmpdir(), "terrix-e2e-"));
 
-export function sleep(ms: number): Promise<void> {
-  return new Promise((done) => setTimeout(done, ms));
-}
-
-// A data directory that outlives one application run (for restarts); the caller removes it.
+// A data directory that outlives one application run (for restarts); removed by endApps.
 export function makeDataHome(): string {
-  return mkdtempSync(join(tmpdir(), "terrix-e2e-"));
+  const dataHome = newDirectory();
+  madeHomes.add(dataHome);
+  return dataHome;
 }
 
 // dataHome: reuse a data directory (a restart); by default a new one is made and removed at stop.
 export async function startApp(options: { dataHome?: string; env?: Record<string, string> } = {}): Promise<RunningApp> {
-  const dataHome = options.dataHome ?? makeDataHome();
-  const port = await freePort();
-  const output: string[] = [];
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
-    env: { ...process.env, XDG_DATA_HOME: dataHome, LANG: "en_US.UTF-8", LC_ALL: "", ...options.env },
-    stdio: ["ignore", "pipe", "pipe"],
-  });
-  const collect = (chunk: Buffer) => output.push(...chunk.toString("utf8").split("\n").filter(Boolean));
-  driver.stdout!.on("data", collect);
-  driver.stderr!.on("data", collect);
-  const base = `http://127.0.0.1:${port}`;
+  const dataHome = options.dataHome ?? newDirectory();
+  const driven = await startDriven(
+    { "webkitgtk:browserOptions": { binary: APP_BINARY, args: ["--automation"] } },
+    { ...process.env, XDG_DATA_HOME: dataHome, LANG: "en_US.UTF-8", LC_ALL: "", ...options.env },
+  );
+  const { session, output } = driven;
   try {
-    await waitForDriver(base, driver);
-    const session = await WebDriverSession.create(base, {
-      "webkitgtk:browserOptions": { binary: APP_BINARY, args: ["--automation"] },
-    });
     await waitUntil(async () => (await session.url()).startsWith(APP_ORIGIN), 15000, "the app's page");
-    const stop = async () => {
-      await session.delete();
-      driver.kill("SIGTERM");
-      await new Promise((done) => (driver.exitCode !== null ? done(null) : driver.once("exit", done)));
-      if (!options.dataHome) rmSync(dataHome, { recursive: true, force: true });
-    };
-    return { session, dataHome, output, stop };
   } catch (error) {
-    driver.kill("SIGTERM");
-    throw new Error(`${error}\n--- output ---\n${output.join("\n")}`);
+    driven.kill();
+    throw withOutput(error, output);
   }
+  let stopped: Promise<void> | undefined;
+  const app: RunningApp = {
+    session,
+    dataHome,
+    output,
+    stop: () =>
+      (stopped ??= (async () => {
+        running.delete(app);
+        await driven.close();
+        if (!options.dataHome) rmSync(dataHome, { recursive: true, force: true });
+      })()),
+  };
+  running.add(app);
+  return app;
+}
+
+// Stops every application still running, the newest first, then removes the data directories
+// made by makeDataHome. Every step is tried; the first failure is thrown after the rest.
+export async function endApps(): Promise<void> {
+  const failures: unknown[] = [];
+  for (const app of [...running].reverse()) await app.stop().catch((failure: unknown) => failures.push(failure));
+  for (const dataHome of madeHomes) rmSync(dataHome, { recursive: true, force: true });
+  madeHomes.clear();
+  if (failures.length > 0) throw failures[0];
 }
 
 export async function waitUntil<T>(probe: () => Promise<T>, timeoutMs: number, what: string): Promise<T> {

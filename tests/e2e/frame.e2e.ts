@@ -3,8 +3,9 @@
 // and screenshots of the frame for a person to look at (build/e2e-screenshots/).
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { APP_ORIGIN, clickText, startApp, waitForText, waitUntil, type RunningApp } from "./app";
+import { appsPerTest } from "./lifecycle";
 import { pathname, skipOnboarding } from "./pages";
 import { signIn } from "./signin";
 import { standin } from "./standins";
@@ -12,13 +13,7 @@ import { standin } from "./standins";
 const shots = resolve(import.meta.dirname, "../../build/e2e-screenshots");
 
 let app: RunningApp | undefined;
-beforeEach(async () => {
-  await standin("signin", "POST", "/__standin/reset", {});
-});
-afterEach(async () => {
-  await app?.stop();
-  app = undefined;
-});
+appsPerTest();
 
 async function screenshot(name: string): Promise<void> {
   mkdirSync(shots, { recursive: true });

@@ -3,8 +3,9 @@
 import { createHash } from "node:crypto";
 import { readFileSync, readdirSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 import { APP_ORIGIN, startApp, waitUntil, type RunningApp } from "./app";
+import { appsPerSuite } from "./lifecycle";
 import { callNative } from "./native";
 import { standin } from "./standins";
 
@@ -43,11 +44,9 @@ function served(path: string): Promise<Served> {
   );
 }
 
+appsPerSuite();
 beforeAll(async () => {
   app = await startApp();
-});
-afterAll(async () => {
-  await app?.stop();
 });
 
 describe("served files", () => {

@@ -1,17 +1,23 @@
 // Progress and review in the real application over a seeded history that crosses local
 // midnight and the spring-forward change of 9 March 2025 in New York: every range's figures,
 // the bars by local day, the review of a session, and a delete that lasts across a restart.
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { isDeepStrictEqual } from "node:util";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 import type { AnswerResult, PracticeSettings, SessionResult } from "../../ui/store";
-import { APP_ORIGIN, clickText, findByText, startApp, waitForText, waitUntil, type RunningApp } from "./app";
+import {
+  APP_ORIGIN,
+  clickText,
+  findByText,
+  makeDataHome,
+  startApp,
+  waitForText,
+  waitUntil,
+  type RunningApp,
+} from "./app";
+import { appsPerSuite } from "./lifecycle";
 import { tiles } from "./practice/drill";
 import { SET_PAGE_CLOCK } from "./progress/pageClock";
 import { signIn } from "./signin";
-import { standin } from "./standins";
 import { buildHistoryImage, pageImage, storedRows, writePageImage } from "./storeImage";
 
 const ZONE = "America/New_York";
@@ -153,19 +159,15 @@ function expectedBars(n: number, answeredByDay: Record<string, number>): [string
 const IN_7_DAYS = { "2025-03-07": 7, "2025-03-08": 10, "2025-03-09": 25, "2025-03-10": 8 };
 const IN_30_DAYS = { ...IN_7_DAYS, "2025-03-02": 200 };
 
+appsPerSuite();
 beforeAll(async () => {
-  await standin("signin", "POST", "/__standin/reset", {});
-  dataHome = mkdtempSync(join(tmpdir(), "terrix-e2e-progress-"));
+  dataHome = makeDataHome();
   app = await startApp({ dataHome, env: { TZ: ZONE } });
   await signIn(app, "demo.student", "terrix-demo");
   // The home page writes nothing while its onboarding is open, so the seeded image stays.
   await writePageImage(app.session, await buildHistoryImage(Object.values(HISTORY)));
   await app.session.navigate(`${APP_ORIGIN}/structure`);
   await waitForText(app.session, "Understand the format", 30000);
-});
-afterAll(async () => {
-  await app?.stop();
-  rmSync(dataHome, { recursive: true, force: true });
 });
 
 describe("progress", () => {

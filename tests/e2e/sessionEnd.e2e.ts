@@ -1,22 +1,14 @@
 // How a sign-in session ends in the real application: a 401 from an administration
 // request signs the administrator out, and a sign-in request that never answers gives
 // the card back after the bridge's time limit.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { clickText, findByText, startApp, waitForText, waitUntil, type RunningApp } from "./app";
+import { appsPerTest } from "./lifecycle";
 import { signIn } from "./signin";
 import { standin } from "./standins";
 
 let app: RunningApp | undefined;
-
-beforeEach(async () => {
-  await standin("signin", "POST", "/__standin/reset", {});
-});
-
-afterEach(async () => {
-  await app?.stop();
-  app = undefined;
-  await standin("backend", "POST", "/__standin/reset", { seed: "sample" });
-});
+appsPerTest(() => standin("backend", "POST", "/__standin/reset", { seed: "sample" }));
 
 const onSignIn = async () => (await app!.session.url()).endsWith("/sign-in");
 

@@ -1,7 +1,7 @@
 // Sign-in in the real application against the sign-in stand-in.
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { rmSync } from "node:fs";
+import { describe, expect, it } from "vitest";
 import { clickText, makeDataHome, startApp, waitForText, waitUntil, type RunningApp } from "./app";
+import { appsPerTest } from "./lifecycle";
 import { skipOnboarding } from "./pages";
 import { signIn } from "./signin";
 import { standin } from "./standins";
@@ -17,13 +17,7 @@ interface SeenRequest {
 }
 
 let app: RunningApp | undefined;
-beforeEach(async () => {
-  await standin("signin", "POST", "/__standin/reset", {});
-});
-afterEach(async () => {
-  await app?.stop();
-  app = undefined;
-});
+appsPerTest();
 
 describe("sign-in", () => {
   it("boots to the sign-in page, loading the service natively without cookies or an origin", async () => {
@@ -61,9 +55,6 @@ describe("sign-in", () => {
     await clickText(app.session, "Sign Out");
     await waitUntil(async () => (await app!.session.url()).endsWith("/sign-in"), 30000, "/sign-in after sign-out");
     expect(await app.session.execute<number>("return window.__e2eMarker;")).toBe(marker);
-    await app.stop();
-    app = undefined;
-    rmSync(dataHome, { recursive: true, force: true });
   });
 
   it("shows the fixed message for a wrong password", async () => {

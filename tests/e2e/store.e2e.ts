@@ -1,26 +1,29 @@
 // The practice store in the real engine: a saved drill outlives a normal quit in the
 // application's own data directory, and days follow the application's time zone.
-import { existsSync, mkdtempSync, readdirSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, readdirSync } from "node:fs";
 import { join } from "node:path";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { APP_ORIGIN, clickText, findByText, startApp, waitForText, waitUntil, type RunningApp } from "./app";
+import { beforeEach, describe, expect, it } from "vitest";
+import {
+  APP_ORIGIN,
+  clickText,
+  findByText,
+  makeDataHome,
+  startApp,
+  waitForText,
+  waitUntil,
+  type RunningApp,
+} from "./app";
+import { appsPerTest } from "./lifecycle";
 import { answer, choose, openPracticePage, waitForSummary } from "./practice/drill";
 import { signIn } from "./signin";
-import { standin } from "./standins";
 import { buildHistoryImage, storedRows, writePageImage } from "./storeImage";
 
 let app: RunningApp | undefined;
 let dataHome: string;
 
-beforeEach(async () => {
-  await standin("signin", "POST", "/__standin/reset", {});
-  dataHome = mkdtempSync(join(tmpdir(), "terrix-e2e-store-"));
-});
-afterEach(async () => {
-  await app?.stop();
-  app = undefined;
-  rmSync(dataHome, { recursive: true, force: true });
+appsPerTest();
+beforeEach(() => {
+  dataHome = makeDataHome();
 });
 
 const SESSIONS = "SELECT id, practice_type, answered, correct, ended_early, settings_json FROM practice_sessions";

@@ -1,19 +1,16 @@
 // One application for a whole suite, signed in as the demo student before its first test
 // and stopped after its last.
-import { afterAll, beforeAll } from "vitest";
+import { beforeAll } from "vitest";
 import { startApp, type RunningApp } from "./app";
+import { appsPerSuite } from "./lifecycle";
 import { signIn } from "./signin";
-import { standin } from "./standins";
 
 export function useSignedInStudent(): () => RunningApp {
   let app: RunningApp | undefined;
+  appsPerSuite();
   beforeAll(async () => {
-    await standin("signin", "POST", "/__standin/reset", {});
     app = await startApp();
     await signIn(app, "demo.student", "terrix-demo");
-  });
-  afterAll(async () => {
-    await app?.stop();
   });
   return () => {
     if (!app) throw new Error("the application did not start");

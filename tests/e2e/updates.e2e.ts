@@ -1,11 +1,11 @@
 // The updates feed and the administration page in the real application, against the
 // backend and sign-in stand-ins: a student reads the feed the backend holds, including
 // bad answers and odd items; an administrator writes, and the student reads what was written.
-import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { chmodSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { APP_ORIGIN, clickText, sleep, startApp, waitForText, waitUntil, type RunningApp } from "./app";
+import { beforeAll, describe, expect, it } from "vitest";
+import { APP_ORIGIN, clickText, makeDataHome, sleep, startApp, waitForText, waitUntil, type RunningApp } from "./app";
+import { appsPerSuite } from "./lifecycle";
 import { openFromSidebar, pathname, skipOnboarding } from "./pages";
 import { signIn } from "./signin";
 import { standin } from "./standins";
@@ -39,7 +39,7 @@ const header = (request: SeenRequest, name: string) =>
 // A data directory whose desktop settings send https links to a recorder instead of a
 // browser, so the host's hand-off of a new-window link can be seen from here.
 function dataHomeWithLinkRecorder(): { dataHome: string; configHome: string; opened: string } {
-  const dataHome = mkdtempSync(join(tmpdir(), "terrix-e2e-updates-"));
+  const dataHome = makeDataHome();
   const configHome = join(dataHome, "config");
   const opened = join(dataHome, "opened-links");
   const recorder = join(dataHome, "record-link");
@@ -152,20 +152,13 @@ let student: RunningApp;
 let admin: RunningApp | undefined;
 const links = dataHomeWithLinkRecorder();
 
+appsPerSuite(() => reset("empty"));
 beforeAll(async () => {
-  await standin("signin", "POST", "/__standin/reset", {});
   await reset("sample");
   student = await startApp({ dataHome: links.dataHome, env: { XDG_CONFIG_HOME: links.configHome } });
   await signIn(student, "demo.student", "terrix-demo");
   await skipOnboarding(student);
 }, 120000);
-
-afterAll(async () => {
-  await admin?.stop();
-  await student?.stop();
-  rmSync(links.dataHome, { recursive: true, force: true });
-  await reset("empty");
-});
 
 describe("the updates feed", () => {
   it("shows the seeded notifications and posts in the backend's order, dated, with their line breaks", async () => {

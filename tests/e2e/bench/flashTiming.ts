@@ -4,7 +4,6 @@
 // requestAnimationFrame log, when each number reaches the screen. The same is measured for
 // chained timers. Environment: BENCH_FLASH_SPEEDS (e.g. "Faster,Normal"), BENCH_FLASH_COUNT
 // (numbers per run, 50), BENCH_FLASH_BUSY=1 (add a busy main thread).
-import { spawn } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import { createServer, type Server } from "node:http";
 import { extname, join, resolve } from "node:path";
@@ -12,7 +11,8 @@ import { build } from "vite";
 import react from "@vitejs/plugin-react";
 import { SPEED_MS } from "../../../ui/practice/options";
 import { sleep, waitUntil } from "../app";
-import { WebDriverSession } from "../webdriver";
+import { startDriven } from "../driver";
+import type { WebDriverSession } from "../webdriver";
 
 const root = resolve(import.meta.dirname, "../../..");
 const outDir = join(root, "build/bench/flash");
@@ -60,20 +60,12 @@ function serve(): Promise<{ server: Server; port: number }> {
 }
 
 async function openEngine(url: string) {
-  const port = 47000 + Math.floor(Math.random() * 2000);
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`], { stdio: "ignore" });
-  const base = `http://127.0.0.1:${port}`;
-  await waitUntil(() => fetch(`${base}/status`).then((r) => r.ok), 10000, "WebKitWebDriver");
-  const session = await WebDriverSession.create(base, {
+  const { session, close } = await startDriven({
     "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
     timeouts: { script: 900000 },
   });
   await session.navigate(url);
   await waitUntil(() => session.execute<boolean>("return typeof window.startFlash === 'function';"), 10000, "the page");
-  const close = async () => {
-    await session.delete();
-    driver.kill("SIGTERM");
-  };
   return { session, close };
 }
 
