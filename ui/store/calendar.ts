@@ -7,7 +7,7 @@ const WEEKDAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"];
 
 const pad = (n: number) => String(n).padStart(2, "0");
 
-// "YYYY-MM-DD" of the local date; the same text SQLite's date(..., 'localtime') gives.
+// "YYYY-MM-DD" of the local date; the store's queries key days with it too (local_day).
 export function localDayKey(date: Date): string {
   return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
 }

@@ -2,10 +2,14 @@
 // transaction followed by exactly one save of the whole image; when the save fails, the
 // connection is rebuilt from the last saved bytes so that memory never holds what storage lacks.
 import type { Database, SqlJsStatic } from "sql.js";
+import { localDayKey } from "./calendar";
 import { encodeImage } from "./imageCodec";
 import { isQuotaExceeded, PersistError, writeStoredImage } from "./imageStorage";
 
 export type SqlParam = number | string | null;
+
+// local_day(epoch ms): the "YYYY-MM-DD" of the local date, as localDayKey gives it.
+export const LOCAL_DAY_FUNCTION = "local_day";
 export type SqlRow = Record<string, SqlParam>;
 
 // Synchronous access to the connection inside a unit of work.
@@ -130,6 +134,9 @@ export class LocalDatabase {
     const connection = image && image.length > 0 ? new this.engine.Database(image) : new this.engine.Database();
     // A connection setting, not part of the file; inside a transaction it would be a no-op.
     connection.run("PRAGMA foreign_keys = ON");
+    // Queries key local days with the page's own calendar: SQLite's 'localtime' takes the offset
+    // of an equivalent year for dates past 2037, so its days are wrong around a clock change.
+    connection.create_function(LOCAL_DAY_FUNCTION, (ms: number) => localDayKey(new Date(ms)));
     return connection;
   }
 

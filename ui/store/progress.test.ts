@@ -141,6 +141,20 @@ describe("activity on the local calendar", () => {
         expect((await loadProgress("7D", now)).overview.streak).toBe(2);
       }),
   );
+
+  // Past 2037 SQLite's 'localtime' borrows the offset of an equivalent year, whose clock change
+  // falls on another date: 00:30 EDT on 20 March 2040 would count as 19 March.
+  it("past 2038 a session just after local midnight stays on its day, in streak and totals too", () =>
+    inTimeZone("America/New_York", async () => {
+      await saveAt(Date.parse("2040-03-20T04:30:00Z"), { results: makeAnswers(3) });
+      const data = await loadProgress("7D", Date.parse("2040-03-21T16:00:00Z"));
+      expect(data.overview.activity.slice(-3)).toEqual([
+        { day: "2040-03-19", label: "Mon 19", sessions: 0, answered: 0 },
+        { day: "2040-03-20", label: "Tue 20", sessions: 1, answered: 3 },
+        { day: "2040-03-21", label: "Wed 21", sessions: 0, answered: 0 },
+      ]);
+      expect(data.overview).toMatchObject({ streak: 1, sessions: 1, answered: 3 });
+    }));
 });
 
 describe("streak", () => {

@@ -2,7 +2,7 @@
 // with the streak, and the latest sessions. Four read-only queries; nothing is saved.
 import { DAY_MS, lastLocalDays, localDayKey, localDayLabel } from "./calendar";
 import { getDatabase } from "./database";
-import type { SqlParam, SqlRow } from "./localDatabase";
+import { LOCAL_DAY_FUNCTION, type SqlParam, type SqlRow } from "./localDatabase";
 import { percentOf } from "./percent";
 import { mapSummaryRow } from "./sessions";
 import type { ActivityDay, PracticeType, PracticeTypeTotals, ProgressData, ProgressRange } from "./types";
@@ -57,7 +57,7 @@ export function computeStreak(series: ActivityDay[]): number {
 }
 
 const ACTIVITY_QUERY = [
-  "SELECT date(finished_at / 1000, 'unixepoch', 'localtime') as day,",
+  `SELECT ${LOCAL_DAY_FUNCTION}(finished_at) as day,`,
   "COUNT(*) as sessions,",
   "SUM(answered) as answered",
   "FROM practice_sessions",
