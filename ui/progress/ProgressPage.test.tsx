@@ -6,6 +6,7 @@ import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { ActivityDay, ProgressData, ProgressState, SessionSummary } from "../store";
 import { TooltipProvider } from "../kit";
+import { customSettings } from "../store/testing/store";
 import { ProgressPage } from "./ProgressPage";
 
 const store = vi.hoisted(() => ({
@@ -38,16 +39,7 @@ function summary(id: number, fields: Partial<SessionSummary> = {}): SessionSumma
     correct: 8,
     accuracy: 80,
     endedEarly: false,
-    settings: {
-      mode: "Custom",
-      practiceType: "Flash",
-      digits: 2,
-      rows: [3],
-      formula: "None",
-      subtraction: false,
-      numQuestions: 10,
-      speed: "Fast",
-    },
+    settings: customSettings({ digits: 2, numQuestions: 10, speed: "Fast" }),
     ...fields,
   };
 }

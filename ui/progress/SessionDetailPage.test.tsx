@@ -6,7 +6,8 @@ import type { ReactNode } from "react";
 import { Link, MemoryRouter, Route, Routes } from "react-router";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import * as store from "../store";
-import type { AnswerResult, PracticeSettings, SavedSession, SessionResult } from "../store";
+import type { AnswerResult, SavedSession, SessionResult } from "../store";
+import { customSettings } from "../store/testing/store";
 import { runInTimeZone } from "../test/timeZone";
 import { SessionDetailPage } from "./SessionDetailPage";
 
@@ -19,16 +20,7 @@ const realGetSession = vi.mocked(store.getSession).getMockImplementation()!;
 
 runInTimeZone("UTC");
 
-const FLASH_CUSTOM: PracticeSettings = {
-  mode: "Custom",
-  practiceType: "Flash",
-  digits: 1,
-  rows: [3],
-  formula: "None",
-  subtraction: false,
-  numQuestions: 10,
-  speed: "Fast",
-};
+const FLASH_CUSTOM = customSettings({ numQuestions: 10, speed: "Fast" });
 
 function answer(question: number[], userAnswer: number): AnswerResult {
   const correctAnswer = question.reduce((a, b) => a + b, 0);

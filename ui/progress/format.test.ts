@@ -1,5 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
+import { customSettings } from "../store/testing/store";
 import { runInTimeZone } from "../test/timeZone";
 import {
   describeDrill,
@@ -34,19 +35,7 @@ describe("describeDrill", () => {
       { mode: "Structured", level: "Foundation", practiceType: "Listening", numQuestions: 5, speed: "Normal" },
       "Foundation · Normal",
     ],
-    [
-      {
-        mode: "Custom",
-        practiceType: "Flash",
-        digits: 2,
-        rows: [3],
-        formula: "None",
-        subtraction: false,
-        numQuestions: 5,
-        speed: "Fast",
-      },
-      "Custom · 2d · Fast",
-    ],
+    [customSettings({ digits: 2, numQuestions: 5, speed: "Fast" }), "Custom · 2d · Fast"],
     [null, ""],
     [5, ""],
     [{}, ""],

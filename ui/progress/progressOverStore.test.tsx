@@ -11,9 +11,11 @@ import {
   saveSession,
   type AnswerResult,
   type PracticeSettings,
+  type PracticeType,
   type SessionResult,
 } from "../store";
 import { TooltipProvider } from "../kit";
+import { customSettings, FLASH_FOUNDATION } from "../store/testing/store";
 import { runInTimeZone } from "../test/timeZone";
 import { ProgressPage } from "./ProgressPage";
 
@@ -22,23 +24,13 @@ runInTimeZone("America/New_York");
 // Mon 10 March 2025, 10:00 EDT.
 const NOW = Date.UTC(2025, 2, 10, 14, 0);
 
-const STRUCTURED = (practiceType: "Listening" | "Flash"): PracticeSettings => ({
-  mode: "Structured",
-  level: "Foundation",
+const STRUCTURED = (practiceType: PracticeType): PracticeSettings => ({
+  ...FLASH_FOUNDATION,
   practiceType,
   numQuestions: 1,
-  speed: "Normal",
 });
-const CUSTOM = (practiceType: "Listening" | "Flash"): PracticeSettings => ({
-  mode: "Custom",
-  practiceType,
-  digits: 2,
-  rows: [3],
-  formula: "None",
-  subtraction: false,
-  numQuestions: 5,
-  speed: "Fast",
-});
+const CUSTOM = (practiceType: PracticeType) =>
+  customSettings({ practiceType, digits: 2, numQuestions: 5, speed: "Fast" });
 
 function results(answered: number, correct: number): AnswerResult[] {
   return Array.from({ length: answered }, (_, i) => ({

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { CustomPracticeSettings, PracticeSettings } from "../../store";
+import { customSettings } from "../../store/testing/store";
 import { buildPracticeQuestions } from "./build";
 import { seededRandom } from "./random";
 
@@ -7,19 +8,8 @@ function structured(practiceType: string, level: string, numQuestions: number): 
   return { mode: "Structured", level, practiceType, numQuestions, speed: "Normal" } as PracticeSettings;
 }
 
-function custom(fields: Partial<CustomPracticeSettings>): CustomPracticeSettings {
-  return {
-    mode: "Custom",
-    practiceType: "Listening",
-    digits: 1,
-    rows: [3],
-    formula: "None",
-    subtraction: false,
-    numQuestions: 1,
-    speed: "Normal",
-    ...fields,
-  };
-}
+const custom = (fields: Partial<CustomPracticeSettings>) =>
+  customSettings({ practiceType: "Listening", numQuestions: 1, ...fields });
 
 const build = (settings: PracticeSettings) => buildPracticeQuestions(settings, seededRandom(7));
 

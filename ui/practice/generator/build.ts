@@ -5,7 +5,7 @@ import {
   FLASH_CONSTRUCTION_PLAN,
   FLASH_FOUNDATION_PLAN,
   listeningPlanFor,
-  type FormulaSpec,
+  type FormulaChoice,
   type Plan,
   type RoundPlan,
 } from "./plans";
@@ -17,12 +17,12 @@ export interface PracticeQuestions {
   rounds: number[];
 }
 
-const FLASH_FORMULAS: readonly FormulaSpec[] = [{ formula: "All", subtraction: false }];
+const FLASH_FORMULAS: readonly FormulaChoice[] = [{ formula: "All", subtraction: false }];
 
 function expandPlan(
   plan: Plan,
   numQuestions: number,
-  formulasOf: (round: RoundPlan) => readonly FormulaSpec[],
+  formulasOf: (round: RoundPlan) => readonly FormulaChoice[],
   random: Random,
 ): PracticeQuestions {
   const result: PracticeQuestions = { questions: [], rounds: [] };
@@ -69,7 +69,7 @@ export function generateCustomQuestions(
   random: Random = defaultRandom,
 ): PracticeQuestions {
   if (settings.rows.length === 0) throw new Error("Custom practice requires rows");
-  const formulas: FormulaSpec[] = [{ formula: settings.formula, subtraction: settings.subtraction }];
+  const formulas: FormulaChoice[] = [{ formula: settings.formula, subtraction: settings.subtraction }];
   // One round of one exercise: every question is round 1, row counts in the record's order.
   const plan: Plan = [{ exercises: [{ digits: settings.digits, rows: settings.rows }] }];
   return expandPlan(plan, settings.numQuestions, () => formulas, random);

@@ -2,4 +2,4 @@
 // plans the structure page draws.
 export { buildPracticeQuestions, type PracticeQuestions } from "./build";
 export { FLASH_CONSTRUCTION_PLAN, FLASH_FOUNDATION_PLAN, LEVELS, listeningPlanFor } from "./plans";
-export type { Exercise, FormulaSpec, Plan, RoundPlan } from "./plans";
+export type { Exercise, FormulaChoice, Plan, RoundPlan } from "./plans";

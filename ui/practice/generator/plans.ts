@@ -1,6 +1,8 @@
 // The curriculum: one round plan per practice type and level. A round's number is its
 // 1-based position in its plan; Listening rounds also name the formulas they exercise.
-export interface FormulaSpec {
+
+// A formula chosen for a round or a Custom drill, and whether its rows may subtract.
+export interface FormulaChoice {
   formula: string;
   subtraction: boolean;
 }
@@ -12,7 +14,7 @@ export interface Exercise {
 
 export interface RoundPlan {
   exercises: readonly Exercise[];
-  formulas?: readonly FormulaSpec[];
+  formulas?: readonly FormulaChoice[];
 }
 
 export type Plan = readonly RoundPlan[];
@@ -50,7 +52,7 @@ const CONSTRUCTION_EXERCISES: readonly (readonly Exercise[])[] = [
 ];
 
 // Every Listening Foundation and Construction round drills the same three formulas.
-const LISTENING_FORMULAS: readonly FormulaSpec[] = [
+const LISTENING_FORMULAS: readonly FormulaChoice[] = [
   { formula: "Small Friends", subtraction: true },
   { formula: "Big Friends", subtraction: false },
   { formula: "Mixed Friends", subtraction: false },

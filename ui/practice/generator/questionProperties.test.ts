@@ -1,4 +1,5 @@
-// Invariants of generated drills over many seeds (fast-check prints a replayable seed).
+// The rules every generated drill keeps, over many seeds (fast-check prints a replayable seed).
+// Each check names its rule, so a failure says which one broke.
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import type { CustomPracticeSettings, PracticeSettings } from "../../store";
@@ -6,7 +7,7 @@ import { customSettings } from "../../store/testing/store";
 import { FORMULAS, ROWS_BY_DIGITS } from "../options";
 import { buildPracticeQuestions, type PracticeQuestions } from "./build";
 import { DIRECT_MOVES, digitAt, formulaSigns, friendsTable } from "./moves";
-import { FLASH_CONSTRUCTION_PLAN, FLASH_FOUNDATION_PLAN, listeningPlanFor, type FormulaSpec } from "./plans";
+import { FLASH_CONSTRUCTION_PLAN, FLASH_FOUNDATION_PLAN, listeningPlanFor, type FormulaChoice } from "./plans";
 import { generateQuestion } from "./questions";
 import { seededRandom } from "./random";
 
@@ -14,7 +15,7 @@ interface Block {
   digits: number;
   rows: number;
   round: number;
-  formulas: readonly FormulaSpec[];
+  formulas: readonly FormulaChoice[];
 }
 
 // The (digits, row count, round, formulas) of each block of numQuestions questions.
@@ -46,19 +47,20 @@ const digitsOf = (n: number, d: number) => Array.from({ length: d }, (_, p) => d
 // Checks one question against the properties that hold for every question of its block.
 function checkQuestion(question: number[], block: Block) {
   const { digits, formulas } = block;
-  expect(question).toHaveLength(block.rows); // P3
+  expect(question, "the block's row count").toHaveLength(block.rows);
   for (const x of question) {
-    expect(Math.abs(x)).toBeGreaterThanOrEqual(10 ** (digits - 1));
-    expect(Math.abs(x)).toBeLessThanOrEqual(10 ** digits - 1);
+    expect(Math.abs(x), "exactly the digit count").toBeGreaterThanOrEqual(10 ** (digits - 1));
+    expect(Math.abs(x), "exactly the digit count").toBeLessThanOrEqual(10 ** digits - 1);
   }
   let total = 0;
   for (const x of question) {
     total += x;
-    expect(total).toBeGreaterThanOrEqual(0); // P4
+    expect(total, "no running total below 0").toBeGreaterThanOrEqual(0);
   }
   const lone = formulas.length === 1 ? formulas[0].formula : null;
   if (lone === "All") {
-    if (!formulas[0].subtraction) expect(question.every((x) => x > 0)).toBe(true); // P9
+    const onlyAdds = question.every((x) => x > 0);
+    if (!formulas[0].subtraction) expect(onlyAdds, '"All" without subtraction only adds').toBe(true);
     return;
   }
   const active = formulas.filter((f) => f.formula !== "None");
@@ -67,38 +69,45 @@ function checkQuestion(question: number[], block: Block) {
   question.forEach((x, row) => {
     const sign = Math.sign(x);
     const places = digitsOf(x, digits);
-    expect(places.every((digit) => digit >= 1 && digit <= 9)).toBe(true); // P5
-    const owners = new Set<FormulaSpec>();
+    const noZero = places.every((digit) => digit >= 1 && digit <= 9);
+    expect(noZero, 'no digit 0 outside "All"').toBe(true);
+    const owners = new Set<FormulaChoice>();
     places.forEach((digit, p) => {
       const rod = digitAt(total, 10 ** p);
       const move = sign * digit;
       if (DIRECT_MOVES[rod].includes(move)) return;
       const owner = active.filter((f) => friendsTable(f.formula)![rod].includes(move));
-      expect(owner.length, `row ${row} place ${p}: ${move} on rod ${rod}`).toBeGreaterThan(0); // P6
+      expect(
+        owner.length,
+        `every move is direct or of an active formula: row ${row} place ${p}: ${move} on rod ${rod}`,
+      ).toBeGreaterThan(0);
       owners.add(owner[0]);
     });
     if (owners.size > 0) {
-      expect(row).toBeGreaterThan(0); // P7
+      expect(row, "the first row takes no formula").toBeGreaterThan(0);
       const formulaNames = new Set([...owners].map((f) => f.formula));
-      expect(formulaNames.size).toBe(1);
-      const formulaSpec = [...owners][0];
-      expect(formulaSigns(formulaSpec.formula, formulaSpec.subtraction)).toContain(sign); // P7, P10
+      expect(formulaNames.size, "one formula per row").toBe(1);
+      const formulaChoice = [...owners][0];
+      const allowed = formulaSigns(formulaChoice.formula, formulaChoice.subtraction);
+      expect(allowed, "a sign the formula allows").toContain(sign);
       friendsRows += 1;
     }
     total += x;
-    if (lone === "None" || lone === "Small Friends") expect(total).toBeLessThanOrEqual(10 ** digits - 1); // P8
+    if (lone === "None" || lone === "Small Friends") {
+      expect(total, `"${lone}" never carries`).toBeLessThanOrEqual(10 ** digits - 1);
+    }
   });
-  if (active.length > 0) expect(friendsRows).toBeGreaterThan(0); // P7
+  if (active.length > 0) expect(friendsRows, "a question of formulas uses one").toBeGreaterThan(0);
 }
 
 function checkDrill(settings: PracticeSettings, result: PracticeQuestions) {
   const blocks = expectedBlocks(settings);
   const n = settings.numQuestions;
-  expect(result.questions).toHaveLength(blocks.length * n); // P1
-  expect(result.rounds).toHaveLength(result.questions.length);
+  expect(result.questions, "numQuestions per row entry").toHaveLength(blocks.length * n);
+  expect(result.rounds, "a round per question").toHaveLength(result.questions.length);
   blocks.forEach((block, k) => {
     for (let j = 0; j < n; j += 1) {
-      expect(result.rounds[k * n + j]).toBe(block.round); // P2
+      expect(result.rounds[k * n + j], "the round of its block").toBe(block.round);
       checkQuestion(result.questions[k * n + j], block);
     }
   });
@@ -147,7 +156,7 @@ function buildOrRefuse(settings: PracticeSettings, seed: number): PracticeQuesti
 }
 
 describe("generated drills", () => {
-  it("Custom drills keep every invariant (P1 to P10)", () => {
+  it("Custom drills keep every rule of their blocks", () => {
     fc.assert(
       fc.property(customArb, seedArb, (settings, seed) => {
         const result = buildOrRefuse(settings, seed);
@@ -157,7 +166,7 @@ describe("generated drills", () => {
     );
   });
 
-  it("Structured drills keep every invariant (P1 to P10)", () => {
+  it("Structured drills keep every rule of their plan's blocks", () => {
     fc.assert(
       fc.property(structuredArb, seedArb, (settings, seed) => {
         checkDrill(settings, buildOrRefuse(settings, seed)!);
@@ -166,7 +175,7 @@ describe("generated drills", () => {
     );
   });
 
-  it("the same seed gives the same drill (P12)", () => {
+  it("the same seed gives the same drill", () => {
     fc.assert(
       fc.property(fc.oneof(customArb, structuredArb), seedArb, (settings, seed) => {
         expect(buildOrRefuse(settings, seed)).toEqual(buildOrRefuse(settings, seed));
@@ -175,7 +184,7 @@ describe("generated drills", () => {
     );
   });
 
-  it("a question's reported answer is the sum of its numbers (P11)", () => {
+  it("a question's reported answer is the sum of its numbers", () => {
     const formulaArb = fc
       .constantFrom(...FORMULAS)
       .chain((formula) => fc.record({ formula: fc.constant(formula), subtraction: fc.boolean() }));
@@ -185,8 +194,8 @@ describe("generated drills", () => {
         fc.integer({ min: 3, max: 9 }),
         formulaArb,
         seedArb,
-        (d, n, formulaSpec, seed) => {
-          const question = generateQuestion(d, n, [formulaSpec], seededRandom(seed));
+        (d, n, formulaChoice, seed) => {
+          const question = generateQuestion(d, n, [formulaChoice], seededRandom(seed));
           expect(question.answer).toBe(question.numbers.reduce((a, b) => a + b, 0));
         },
       ),

@@ -2,7 +2,7 @@
 // that breaks a rule is discarded, and after MAX_ATTEMPTS failures the question is refused.
 import { BOTH_SIGNS, formulaSigns, friendsTable, type MoveTable, type Sign } from "./moves";
 import { buildDirectNumber, buildFormulaNumber, randomNumber } from "./numbers";
-import type { FormulaSpec } from "./plans";
+import type { FormulaChoice } from "./plans";
 import { defaultRandom, shuffle, type Random } from "./random";
 
 // The hardest valid combination the set-up form offers (Mixed Friends, 2 digits x 25 rows)
@@ -46,15 +46,15 @@ interface ActiveFormula {
 export function generateFormulaQuestion(
   digits: number,
   rowCount: number,
-  formulas: readonly FormulaSpec[],
+  formulas: readonly FormulaChoice[],
   directSigns: readonly Sign[],
   random: Random = defaultRandom,
 ): Question | null {
   const active: ActiveFormula[] = formulas
-    .filter((formulaSpec) => formulaSpec.formula !== "None")
-    .map((formulaSpec) => ({
-      table: friendsTable(formulaSpec.formula),
-      signs: formulaSigns(formulaSpec.formula, formulaSpec.subtraction),
+    .filter((formulaChoice) => formulaChoice.formula !== "None")
+    .map((formulaChoice) => ({
+      table: friendsTable(formulaChoice.formula),
+      signs: formulaSigns(formulaChoice.formula, formulaChoice.subtraction),
     }));
   const numbers: number[] = [];
   let total = 0;
@@ -86,7 +86,7 @@ export function generateFormulaQuestion(
 export function attemptQuestion(
   digits: number,
   rowCount: number,
-  formulas: readonly FormulaSpec[],
+  formulas: readonly FormulaChoice[],
   random: Random = defaultRandom,
 ): Question | null {
   const only = formulas.length === 1 ? formulas[0] : null;
@@ -101,7 +101,7 @@ export function attemptQuestion(
 export function generateQuestion(
   digits: number,
   rowCount: number,
-  formulas: readonly FormulaSpec[],
+  formulas: readonly FormulaChoice[],
   random: Random = defaultRandom,
 ): Question {
   for (let tries = 0; tries < MAX_ATTEMPTS; tries += 1) {

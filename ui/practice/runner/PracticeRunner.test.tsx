@@ -1,20 +1,12 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { StrictMode, useEffect } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { CustomPracticeSettings, PracticeSettings, SessionResult } from "../../store";
+import type { PracticeSettings, SessionResult } from "../../store";
+import { customSettings } from "../../store/testing/store";
 import { advance, useFakeClock } from "../testing/fakeClock";
 import { PracticeRunner, type PracticeRunnerProps, type ShowingProps } from "./PracticeRunner";
 
-const CUSTOM: CustomPracticeSettings = {
-  mode: "Custom",
-  practiceType: "Flash",
-  digits: 1,
-  rows: [3],
-  formula: "None",
-  subtraction: false,
-  numQuestions: 2,
-  speed: "Faster",
-};
+const CUSTOM = customSettings({ speed: "Faster" });
 
 // A presenter stand-in that records its props, mounts and unmounts.
 const stub = {

@@ -1,20 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { UserSettings } from "../../store";
+import { DEFAULT_SETTINGS } from "../../store";
 import { chooseSetup, initialSetup, parseQuestionCount, toRecord, type SetupChoice } from "./setupState";
-
-const DEFAULT_SETTINGS: UserSettings = {
-  theme: "system",
-  flash_level: "Foundation",
-  flash_speed: "Normal",
-  flash_questions: "2",
-  listening_level: "Prefoundation",
-  listening_speed: "Normal",
-  listening_questions: "2",
-  listening_subtraction: true,
-  listening_warning: true,
-  notifications_enabled: false,
-  onboarding_completed: false,
-};
 
 describe("set-up state", () => {
   it.each([

@@ -5,7 +5,7 @@ import {
   FLASH_FOUNDATION_PLAN,
   listeningPlanFor,
   type Exercise,
-  type FormulaSpec,
+  type FormulaChoice,
   type Plan,
 } from "../generator";
 
@@ -36,14 +36,14 @@ export function planFor(type: PracticeType, level: string): Plan {
   return level === "Foundation" ? FLASH_FOUNDATION_PLAN : FLASH_CONSTRUCTION_PLAN;
 }
 
-export function formulaLabel(formulaSpec: FormulaSpec): string {
-  return formulaSpec.subtraction ? `${formulaSpec.formula} (±)` : formulaSpec.formula;
+export function formulaLabel(formulaChoice: FormulaChoice): string {
+  return formulaChoice.subtraction ? `${formulaChoice.formula} (±)` : formulaChoice.formula;
 }
 
 export function exerciseLine(exercise: Exercise): string {
   return `${exercise.digits}d × ${exercise.rows.join(", ")} rows`;
 }
 
-export function formulaLine(formulas: readonly FormulaSpec[] | undefined): string | null {
+export function formulaLine(formulas: readonly FormulaChoice[] | undefined): string | null {
   return formulas && formulas.length > 0 ? formulas.map(formulaLabel).join(" · ") : null;
 }
