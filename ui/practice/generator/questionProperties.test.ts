@@ -113,18 +113,26 @@ function checkDrill(settings: PracticeSettings, result: PracticeQuestions) {
   });
 }
 
-const customArb = fc.integer({ min: 1, max: 5 }).chain((digits) =>
-  fc.record({
-    mode: fc.constant("Custom" as const),
-    practiceType: fc.constantFrom("Listening" as const, "Flash" as const),
-    digits: fc.constant(digits),
-    rows: fc.shuffledSubarray([...ROWS_BY_DIGITS[digits]], { minLength: 1 }),
-    formula: fc.constantFrom(...FORMULAS),
-    subtraction: fc.boolean(),
-    numQuestions: fc.integer({ min: 1, max: 2 }),
-    speed: fc.constant("Normal" as const),
-  }),
-) as fc.Arbitrary<CustomPracticeSettings>;
+const customArbOf = (digitsArb: fc.Arbitrary<number>, formulaArb: fc.Arbitrary<string>) =>
+  digitsArb.chain((digits) =>
+    fc.record({
+      mode: fc.constant("Custom" as const),
+      practiceType: fc.constantFrom("Listening" as const, "Flash" as const),
+      digits: fc.constant(digits),
+      rows: fc.shuffledSubarray([...ROWS_BY_DIGITS[digits]], { minLength: 1 }),
+      formula: formulaArb,
+      subtraction: fc.boolean(),
+      numQuestions: fc.integer({ min: 1, max: 2 }),
+      speed: fc.constant("Normal" as const),
+    }),
+  ) as fc.Arbitrary<CustomPracticeSettings>;
+
+const customArb = customArbOf(fc.integer({ min: 1, max: 5 }), fc.constantFrom(...FORMULAS));
+const cannotBeMade = (settings: PracticeSettings) =>
+  settings.mode === "Custom" && settings.formula === "Mixed Friends" && settings.digits === 1;
+// Refusing takes every attempt, so the one combination that cannot be made has a test of its own.
+const makeableCustomArb = customArb.filter((settings) => !cannotBeMade(settings));
+const oneDigitMixedArb = customArbOf(fc.constant(1), fc.constant("Mixed Friends"));
 
 const structuredArb = fc
   .constantFrom(
@@ -143,7 +151,7 @@ const seedArb = fc.integer({ min: 0, max: 2 ** 31 - 1 });
 
 // Only one-digit Mixed Friends cannot be made; every other drill must be.
 function buildOrRefuse(settings: PracticeSettings, seed: number): PracticeQuestions | null {
-  const impossible = settings.mode === "Custom" && settings.formula === "Mixed Friends" && settings.digits === 1;
+  const impossible = cannotBeMade(settings);
   try {
     const result = buildPracticeQuestions(settings, seededRandom(seed));
     expect(impossible, "one-digit Mixed Friends must be refused").toBe(false);
@@ -158,11 +166,19 @@ function buildOrRefuse(settings: PracticeSettings, seed: number): PracticeQuesti
 describe("generated drills", () => {
   it("Custom drills keep every rule of their blocks", () => {
     fc.assert(
-      fc.property(customArb, seedArb, (settings, seed) => {
-        const result = buildOrRefuse(settings, seed);
-        if (result) checkDrill(settings, result);
+      fc.property(makeableCustomArb, seedArb, (settings, seed) => {
+        checkDrill(settings, buildOrRefuse(settings, seed)!);
       }),
       { numRuns: 300 },
+    );
+  });
+
+  it('one-digit Mixed Friends is refused with "Unable to generate question", whatever the rows', () => {
+    fc.assert(
+      fc.property(oneDigitMixedArb, seedArb, (settings, seed) => {
+        expect(buildOrRefuse(settings, seed)).toBeNull();
+      }),
+      { numRuns: 5 },
     );
   });
 
@@ -204,20 +220,18 @@ describe("generated drills", () => {
   });
 
   // The hardest valid combination: each question succeeds about once in 240 attempts, so a
-  // bound too close to that refused about a third of these drills.
-  it("a Mixed Friends drill of 2 digits x 25 rows x 30 questions is made on every seed", () => {
-    const settings = customSettings({
-      practiceType: "Listening",
-      digits: 2,
-      rows: [25],
-      formula: "Mixed Friends",
-      numQuestions: 30,
-    });
-    fc.assert(
-      fc.property(seedArb, (seed) => {
-        checkDrill(settings, buildOrRefuse(settings, seed)!);
-      }),
-      { numRuns: 20 },
-    );
-  });
+  // bound too close to that refused about a third of these drills (6 of these 10 at 1,000).
+  it.each(Array.from({ length: 10 }, (_, i) => i + 1))(
+    "a Mixed Friends drill of 2 digits x 25 rows x 30 questions is made with seed %i",
+    (seed) => {
+      const settings = customSettings({
+        practiceType: "Listening",
+        digits: 2,
+        rows: [25],
+        formula: "Mixed Friends",
+        numQuestions: 30,
+      });
+      checkDrill(settings, buildOrRefuse(settings, seed)!);
+    },
+  );
 });
