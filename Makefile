@@ -1,4 +1,5 @@
-# Entry points: run, test, lint, app (deployment build), e2e-app (test-profile build), bench.
+# Entry points: run, test, lint, app (deployment build), e2e-app (test-profile build), bench,
+# fuzz (FUZZ_SECONDS per target, default 60; FUZZ_TARGETS to pick some).
 SHELL := /bin/bash
 ROOT := $(abspath .)
 BUILD := $(ROOT)/build
@@ -12,8 +13,13 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 # Sanitizer build: line tables only, light optimisation (fast to compile, usable reports).
 ASAN_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+# Fuzz build: clang with libFuzzer, ASan and UBSan; only the fuzz targets are built.
+FUZZ_BUILD := $(BUILD)/fuzz
+FUZZ_FLAGS := $(ASAN_FLAGS) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTERRIX_FUZZ=ON
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 
-.PHONY: setup run test lint app e2e-app bench test-native test-ui test-window-e2e ui-test ui-app asan
+.PHONY: setup run test lint app e2e-app bench fuzz test-native test-ui test-window-e2e ui-test ui-app asan
 
 setup:
 	@scripts/setup
@@ -64,3 +70,9 @@ run: e2e-app
 bench: e2e-app
 	@scripts/setup --bench
 	scripts/bench
+
+fuzz:
+	@scripts/setup --fuzz
+	cmake -S . -B $(FUZZ_BUILD) $(FUZZ_FLAGS) -DTERRIX_PROFILE=test >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target terrix_fuzzers
+	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
