@@ -4,7 +4,8 @@
 // core modules, the application's command handler (proxy_request; its network task is
 // never run) and stand-ins of the four plug-ins that echo their arguments. Oracles:
 // every message is answered exactly once, with a {ok, value | error} envelope, and
-// every delivered event payload is JSON.
+// a message nested deeper than the host's limit is refused as such, and every
+// delivered event payload is JSON.
 #include <deque>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -13,7 +14,9 @@
 #include "host/bridge.h"
 #include "host/core_commands.h"
 #include "host/event_hub.h"
+#include "host/outside_json.h"
 #include "host/testing/fake_platform.h"
+#include "json_depth.h"
 #include "lib/command_dispatcher.h"
 #include "lib/generated_context.h"
 
@@ -116,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Harness h;
   terrix::fuzz::InputReader input(data, size);
   while (!input.empty()) {
-    std::string message = kToken + std::string(input.line());
+    std::string_view line = input.line();
+    std::string message = kToken + std::string(line);
     auto answers = std::make_shared<std::vector<std::string>>();
     h.bridge.message(kPage, std::move(message),
                      [answers](std::string envelope) { answers->push_back(std::move(envelope)); });
@@ -124,6 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(answers->size() == 1, "every call is answered exactly once",
            std::to_string(answers->size()) + " answers");
     check_envelope(answers->front());
+    if (terrix::fuzz::json_depth(line) > host::kMaxJsonDepth && json::accept(line)) {
+      expect(
+          json::parse(answers->front())["error"] == std::string("the call ") + host::kTooDeepText,
+          "a message nested too deep is refused as such", answers->front());
+    }
   }
   for (const auto& event : h.log->events) {
     expect(!json::parse(event.payload, nullptr, false).is_discarded(),

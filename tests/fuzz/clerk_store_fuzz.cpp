@@ -2,11 +2,13 @@
 // (so the file holds the header): the input is the file's content. The bridge is built
 // over it and asked for the header, then given a new one. Oracles: the bridge starts
 // whatever the file holds; the header it answers is what the file's key holds when
-// that is a string, else none; every call is answered once; a header set is then the
-// one answered.
+// that is a string, else none (also when the file nests deeper than the host reads); every call is
+// answered once; a header set is then the one answered.
 #include "fuzz_support.h"
 #include "host/log.h"
+#include "host/outside_json.h"
 #include "host/testing/fake_plugin_context.h"
+#include "json_depth.h"
 #include "plugins/clerk/clerk_plugin.h"
 #include "plugins/store/store_plugin.h"
 #include "plugins/testing/fake_secret_store.h"
@@ -41,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto data_dir = terrix::fuzz::scratch_dir() / "data";
   terrix::fuzz::write_scratch_file(data_dir / plugins::ClerkPlugin::kStoreName, bytes);
 
-  auto file = json::parse(bytes, nullptr, false);
+  auto file = terrix::fuzz::json_depth(bytes) > host::kMaxJsonDepth
+                  ? json(nullptr)
+                  : json::parse(bytes, nullptr, false);
   auto stored = file.is_object() ? file.find(plugins::ClientAuthorization::kFileKey) : file.end();
   json expected =
       file.is_object() && stored != file.end() && stored->is_string() ? *stored : json(nullptr);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz_support.h"
+#include "host/outside_json.h"
 #include "lib/generated_context.h"
 #include "plugins/http/fetch_request.h"
 #include "plugins/http/redirect.h"
@@ -102,9 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   long status = 0;
   std::from_chars(status_text.data(), status_text.data() + status_text.size(), status);
 
-  auto args = nlohmann::json::parse(input.rest(), nullptr, false);
-  if (args.is_discarded()) return 0;
-  auto request = plugins::parse_fetch_request(args, scope());
+  auto args = terrix::host::parse_outside_json(input.rest());
+  if (!args) return 0;
+  auto request = plugins::parse_fetch_request(args.value(), scope());
   if (!request) {
     expect(request.error().starts_with("http: "), "a refusal names the plug-in", request.error());
     return 0;

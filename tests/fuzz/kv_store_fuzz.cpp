@@ -1,12 +1,14 @@
 // A key-value store file as found on disk: the input is the file's content. Oracles:
 // opening never fails on content alone; unreadable content is moved aside unchanged
-// and the store starts empty; a readable store, saved and opened again, answers every
-// key as before.
+// and the store starts empty, as does content nested deeper than the host reads; a readable store,
+// saved and opened again, answers every key as before.
 #include <fstream>
 #include <iterator>
 
 #include "fuzz_support.h"
 #include "host/log.h"
+#include "host/outside_json.h"
+#include "json_depth.h"
 #include "plugins/store/key_value_store.h"
 #include "scratch_dir.h"
 
@@ -32,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto store = KeyValueStore::open(path);
   if (!store) terrix::fuzz::fail("a store opens whatever its file holds", store.error());
+  if (terrix::fuzz::json_depth(bytes) > terrix::host::kMaxJsonDepth) {
+    expect(store.value()->started_empty_after_corruption(), "a file nested too deep is set aside");
+  }
   if (store.value()->started_empty_after_corruption()) {
     expect(read_all(path.string() + ".corrupt") == bytes, "unreadable content is kept aside");
     expect(!store.value()->get("clientAuthorizationHeader"), "a reset store starts empty");

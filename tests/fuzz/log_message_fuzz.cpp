@@ -1,10 +1,12 @@
-// The log plug-in's page command: the input is the invoke arguments as JSON text,
+// The log plug-in's page command: the input is the invoke arguments as JSON text (read
+// as the bridge reads it),
 // handed to "plugin:log|log" and through the process-wide logger to the console and
 // the rotating file. Oracles: every call is answered once; every record written is
 // exactly one line, so a page cannot forge a second record.
 #include <vector>
 
 #include "fuzz_support.h"
+#include "host/outside_json.h"
 #include "host/testing/fake_plugin_context.h"
 #include "plugins/log/log_plugin.h"
 #include "scratch_dir.h"
@@ -35,11 +37,11 @@ struct Setup {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Setup setup;
-  auto args = nlohmann::json::parse(terrix::fuzz::as_text(data, size), nullptr, false);
-  if (args.is_discarded()) return 0;
+  auto args = terrix::host::parse_outside_json(terrix::fuzz::as_text(data, size));
+  if (!args) return 0;
   records().clear();
   host::testing::CapturedReply captured(setup.context.sync_runtime());
-  auto call = host::testing::FakePluginContext::call("plugin:log|log", args);
+  auto call = host::testing::FakePluginContext::call("plugin:log|log", std::move(args).value());
   expect(setup.plugin.invoke("log", call, captured.responder), "the log takes its command");
   expect(captured.reply->has_value(), "every call is answered");
   for (const auto& record : records()) {

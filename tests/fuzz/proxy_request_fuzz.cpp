@@ -1,11 +1,12 @@
 // The proxy_request command up to, not including, the network call: the invoke
-// arguments (JSON text) through the request reader, the URL checks against the
-// compiled-in backend origin, the header sanitiser and field checks, and the outgoing
+// arguments (JSON text, read as the bridge reads it) through the request reader, the URL checks
+// against the compiled-in backend origin, the header sanitiser and field checks, and the outgoing
 // lines. Oracles: no stripped name survives the sanitiser; the outgoing lines hold no
 // CR, LF or NUL; a request with a body sends exactly one Content-Type.
 #include <nlohmann/json.hpp>
 
 #include "fuzz_support.h"
+#include "host/outside_json.h"
 #include "lib/proxy_headers.h"
 #include "lib/proxy_records.h"
 #include "lib/proxy_request.h"
@@ -36,9 +37,10 @@ void check_headers(const terrix::lib::ProxyRequest& request) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto args = nlohmann::json::parse(terrix::fuzz::as_text(data, size), nullptr, false);
-  if (args.is_discarded()) return 0;
-  auto request = terrix::lib::read_proxy_request(args, false);
+  // The bridge reads the call's text so before the command sees its arguments.
+  auto args = terrix::host::parse_outside_json(terrix::fuzz::as_text(data, size));
+  if (!args) return 0;
+  auto request = terrix::lib::read_proxy_request(args.value(), false);
   if (!request) {
     expect(request.error().starts_with("invalid args `request` for command `proxy_request`: "),
            "a reader failure carries the command's prefix", request.error());
