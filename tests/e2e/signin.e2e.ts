@@ -1,20 +1,11 @@
 // Sign-in in the real application against the sign-in stand-in.
 import { describe, expect, it } from "vitest";
+import type { RecordedRequest } from "../../ui/host/testing/signInStandin";
 import { clickText, makeDataHome, startApp, waitForText, waitUntil, type RunningApp } from "./app";
 import { appsPerTest } from "./lifecycle";
 import { skipOnboarding } from "./pages";
 import { signIn } from "./signin";
 import { standin } from "./standins";
-
-interface SeenRequest {
-  method: string;
-  path: string;
-  query: Record<string, string>;
-  originPresent: boolean;
-  origin: string | null;
-  authorization: string | null;
-  cookiePresent: boolean;
-}
 
 let app: RunningApp | undefined;
 appsPerTest();
@@ -23,7 +14,7 @@ describe("sign-in", () => {
   it("boots to the sign-in page, loading the service natively without cookies or an origin", async () => {
     app = await startApp();
     await waitUntil(async () => (await app!.session.url()).endsWith("/sign-in"), 30000, "/sign-in");
-    const seen = await standin<SeenRequest[]>("signin", "GET", "/__standin/requests");
+    const seen = await standin<RecordedRequest[]>("signin", "GET", "/__standin/requests");
     const paths = seen.map((r) => `${r.method} ${r.path}`);
     expect(paths).toContain("GET /v1/environment");
     expect(paths).toContain("GET /v1/client");
