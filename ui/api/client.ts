@@ -3,6 +3,7 @@
 // (never its body or token), turns error answers into ApiError and runs the one
 // unauthorised handler on a 401 to an authorised request.
 import { BACKEND_URL } from "../app/config";
+import { consoleLogger } from "../host/consoleLog";
 import { invoke } from "../host/invoke";
 import type { ApiRequestOptions, ProxyRequest, ProxyResponse, UnauthorizedHandler } from "./types";
 
@@ -16,11 +17,7 @@ export class ApiError extends Error {
   }
 }
 
-const log = {
-  info: (message: string) => console.log(`[API] ${message}`),
-  warn: (message: string) => console.warn(`[API] ${message}`),
-  error: (message: string) => console.error(`[API] ${message}`),
-};
+const log = consoleLogger("[API]");
 
 let unauthorizedHandler: UnauthorizedHandler | undefined;
 
@@ -84,7 +81,7 @@ export async function apiRequest<T = unknown>(path: string, options: ApiRequestO
   const url = getBackendUrl() + path;
   const method = options.method ?? "GET";
   const body = hasBody ? JSON.stringify(options.body) : null;
-  log.info(`${method} ${url}`);
+  log.log(`${method} ${url}`);
 
   let response: ProxyResponse;
   try {
@@ -95,7 +92,7 @@ export async function apiRequest<T = unknown>(path: string, options: ApiRequestO
     log.error(message);
     throw new ApiError(message, 0);
   }
-  log.info(`${method} ${url} \u2192 ${response.status}`);
+  log.log(`${method} ${url} \u2192 ${response.status}`);
 
   if (response.status >= 400) {
     const detail = errorDetail(response);

@@ -1,8 +1,11 @@
 // Shares the user's settings with the whole UI. Loads them once on mount; writes go to the
 // database first and reach the state only when they were stored. A failed write rejects.
 import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
+import { consoleLogger } from "../host/consoleLog";
 import { DEFAULT_SETTINGS, loadSettings, resetSettings, saveSetting, settingValue } from "./settings";
 import type { SettingsContextValue, UserSettings } from "./types";
+
+const log = consoleLogger("[Settings]");
 
 const SettingsContext = createContext<SettingsContextValue | null>(null);
 
@@ -35,7 +38,7 @@ export function SettingsProvider({ children }: { children: ReactNode }) {
 
   useEffect(() => {
     loadIntoState().catch((error: unknown) => {
-      console.error("[Settings] Failed to load settings:", error);
+      log.error("Failed to load settings:", error);
     });
   }, [loadIntoState]);
 

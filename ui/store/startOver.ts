@@ -3,6 +3,7 @@
 // both do not fit, the new database is stored first and then as much of the value's beginning as
 // still fits beside it. One line, on the console and in the native log, says what was kept.
 import type { SqlJsStatic } from "sql.js";
+import { consoleLogger } from "../host/consoleLog";
 import { warn as nativeWarn } from "../host/log";
 import {
   isQuotaExceeded,
@@ -15,6 +16,8 @@ import {
 } from "./imageStorage";
 import { LocalDatabase } from "./localDatabase";
 import { migrate } from "./migrations";
+
+const log = consoleLogger("[Store]");
 
 export async function startOver(engine: SqlJsStatic, unreadable: string): Promise<LocalDatabase> {
   let keptWhole = setAside(unreadable);
@@ -102,8 +105,7 @@ function putBack(text: string): void {
 }
 
 function report(kept: number, length: number): void {
-  const line = `[Store] The stored practice database could not be read; ${keptText(kept, length)}`;
-  console.error(line);
+  const line = log.error(`The stored practice database could not be read; ${keptText(kept, length)}`);
   // The console line carries the same text when the native log cannot be reached.
   nativeWarn(line).catch(() => {});
 }

@@ -1,6 +1,7 @@
 // Progress figures for one component, reloaded on mount, on a change of range and on refresh.
 // Only the latest request may set the state, so a slow older load never overwrites a newer range.
 import { useCallback, useEffect, useRef, useState } from "react";
+import { consoleLogger } from "../host/consoleLog";
 import { EMPTY_PROGRESS, loadProgress } from "./progress";
 import type { ProgressData, ProgressRange, ProgressState } from "./types";
 
@@ -12,6 +13,9 @@ interface LoadState {
   loading: boolean;
   error: string | null;
 }
+
+// The progress lines carry no prefix.
+const log = consoleLogger();
 
 const failureMessage = (error: unknown) =>
   error instanceof Error && error.message ? error.message : "Failed to load progress";
@@ -39,7 +43,7 @@ export function useProgress(initialRange: ProgressRange = "30D", load: Loader = 
       if (isLatest()) setState((s) => ({ ...s, data, loaded: true, loading: false }));
     } catch (error) {
       const message = failureMessage(error);
-      console.error("Progress load error:", message, error);
+      log.error("Progress load error:", message, error);
       if (isLatest()) setState((s) => ({ ...s, error: message, loading: false }));
     }
   }, [range, load]);
