@@ -1,17 +1,37 @@
-// A private directory for the targets that read files: made once per process under
-// the system temporary directory and removed at exit.
+// A private directory for the targets that read files: one per process (named by its
+// id, so parallel fuzzing jobs never share one) under the system temporary directory,
+// removed at exit.
 #pragma once
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <string_view>
-
-#include "plugins/testing/temp_dir.h"
 
 namespace terrix::fuzz {
 
+class ScratchDir {
+ public:
+  ScratchDir()
+      : path_(std::filesystem::temp_directory_path() /
+              ("terrix-fuzz-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 inline const std::filesystem::path& scratch_dir() {
-  static const terrix::plugins::testing::TempDir dir;
+  static const ScratchDir dir;
   return dir.path();
 }
 
