@@ -75,12 +75,10 @@ std::string transport_script(std::string_view token) {
   return script;
 }
 
-std::string reply_envelope(const Reply& reply) {
-  if (reply.ok && !reply.value_text.empty())
-    return "{\"ok\":true,\"value\":" + reply.value_text + "}";
-  nlohmann::json envelope = reply.ok ? nlohmann::json{{"ok", true}, {"value", reply.value}}
-                                     : nlohmann::json{{"ok", false}, {"error", reply.value}};
-  return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string reply_envelope(Reply reply) {
+  nlohmann::ordered_json envelope{{"ok", reply.ok},
+                                  {reply.ok ? "value" : "error", std::move(reply.value)}};
+  return envelope.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 Bridge::Bridge(std::string label, BridgeServices services)
@@ -118,7 +116,7 @@ void Bridge::message(const std::string& view_uri, std::string text,
       [this, page, reply = std::move(reply)](Reply answer) {
         if (page == page_) reply(reply_envelope(answer));
       });
-  services_.router.route(call.value(), std::move(responder), true);
+  services_.router.route(call.value(), std::move(responder));
 }
 
 bool Bridge::decide_navigation(const NavigationRequest& request) {

@@ -28,7 +28,7 @@ std::string random_token();
 // The document-start transport script with the page token in it.
 std::string transport_script(std::string_view token);
 
-std::string reply_envelope(const Reply& reply);
+std::string reply_envelope(Reply reply);
 
 // The text every call from a document that fails the sender gate is refused with.
 inline constexpr const char* kSenderRefusedText = "this document may not call the application";

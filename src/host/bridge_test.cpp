@@ -309,6 +309,22 @@ TEST(CommandBridge, AnAnswerForAPageThatHasGoneIsReleased) {
   EXPECT_TRUE(allowed(h.send("main", h.token("main") + json{{"cmd", "plugin:log|log"}}.dump())));
 }
 
+TEST(CommandBridge, ReplyEnvelopes) {
+  nlohmann::ordered_json ordered;
+  ordered["status"] = 200;
+  ordered["body"] = "b";
+  const struct {
+    Reply reply;
+    const char* envelope;
+  } cases[] = {
+      {{true, ordered}, R"({"ok":true,"value":{"status":200,"body":"b"}})"},
+      {{true, json{{"z", 1}, {"a", nullptr}}}, R"({"ok":true,"value":{"a":null,"z":1}})"},
+      {{true, nullptr}, R"({"ok":true,"value":null})"},
+      {{false, "no \xff"}, "{\"ok\":false,\"error\":\"no \xEF\xBF\xBD\"}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(reply_envelope(c.reply), c.envelope);
+}
+
 TEST(CommandBridge, TransportScriptCarriesTheToken) {
   std::string token = random_token();
   EXPECT_EQ(token.size(), 32u);

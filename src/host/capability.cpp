@@ -16,11 +16,9 @@ CapabilityCheck::CapabilityCheck(const Capability& capability)
     : windows_(capability.windows.begin(), capability.windows.end()),
       commands_(capability.commands.begin(), capability.commands.end()) {}
 
-Result<void> CapabilityCheck::check(std::string_view window_label, bool app_page,
+Result<void> CapabilityCheck::check(std::string_view window_label,
                                     const PluginCommand& call) const {
   std::string name = "plugin:" + call.plugin + "|" + call.command;
-  if (!app_page)
-    return make_error(name + " is not allowed from a page that is not the application's own");
   if (!windows_.contains(window_label)) {
     return make_error(name + " is not allowed in window \"" + std::string(window_label) + "\"");
   }

@@ -1,6 +1,7 @@
 // The window capability, checked on every plug-in call: the compiled-in command
-// table for the window labels it names, for the application's own pages only.
-// Own commands (no "plugin:" prefix) never come here.
+// table for the window labels it names. Only calls from the application's own pages
+// come here (the bridge's sender gate refuses the rest); own commands (no "plugin:"
+// prefix) never do.
 #pragma once
 
 #include <optional>
@@ -25,8 +26,7 @@ class CapabilityCheck {
  public:
   explicit CapabilityCheck(const Capability& capability);
 
-  // app_page: the calling document is one of the application's own pages.
-  Result<void> check(std::string_view window_label, bool app_page, const PluginCommand& call) const;
+  Result<void> check(std::string_view window_label, const PluginCommand& call) const;
 
   std::size_t size() const { return commands_.size(); }
 

@@ -22,7 +22,7 @@ Plugin* CommandRouter::find(std::string_view name) const {
   return nullptr;
 }
 
-void CommandRouter::route(const Invocation& call, Responder responder, bool app_page) {
+void CommandRouter::route(const Invocation& call, Responder responder) {
   if (!call.command.starts_with("plugin:")) {
     if (handler_ && handler_(call, responder, runtime_)) return;
     responder.reject(not_found_text(call.command));
@@ -33,7 +33,7 @@ void CommandRouter::route(const Invocation& call, Responder responder, bool app_
     responder.reject(not_found_text(call.command));
     return;
   }
-  if (auto allowed = capability_.check(call.window_label, app_page, *parsed); !allowed) {
+  if (auto allowed = capability_.check(call.window_label, *parsed); !allowed) {
     responder.reject(allowed.error());
     return;
   }

@@ -31,8 +31,8 @@ class CommandRouter {
   void add(Plugin* plugin);
   Plugin* find(std::string_view name) const;
 
-  // app_page: the caller passed the sender gate (the application's own top document).
-  void route(const Invocation& call, Responder responder, bool app_page);
+  // Only for calls that passed the bridge's sender gate (the application's own top document).
+  void route(const Invocation& call, Responder responder);
 
   void page_gone(PageId page);
 

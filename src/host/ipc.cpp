@@ -31,15 +31,11 @@ Responder::~Responder() {
 
 void Responder::resolve(nlohmann::json value) { state_->answer(Reply{true, std::move(value)}); }
 
-void Responder::resolve_ordered(const nlohmann::ordered_json& value) {
-  Reply reply{true, nullptr};
-  reply.value_text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  state_->answer(std::move(reply));
+void Responder::resolve_ordered(nlohmann::ordered_json value) {
+  state_->answer(Reply{true, std::move(value)});
 }
 
-void Responder::reject(std::string error) {
-  state_->answer(Reply{false, nlohmann::json(std::move(error))});
-}
+void Responder::reject(std::string error) { state_->answer(Reply{false, std::move(error)}); }
 
 // A moved-from Responder has handed its call on, so it counts as answered here.
 bool Responder::answered() const { return !state_ || state_->answered.load(); }

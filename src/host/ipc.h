@@ -26,9 +26,9 @@ struct Invocation {
 
 struct Reply {
   bool ok = false;
-  nlohmann::json value;  // the value when ok, else the error text as a JSON string
-  std::string value_text =
-      {};  // when ok and not empty: the value as JSON text, sent as is (keeps key order)
+  // The value when ok, else the error text as a JSON string. Ordered, so a value
+  // resolved with its keys in order is sent in that order.
+  nlohmann::ordered_json value;
 };
 
 // Delivers a reply to the page that made the call (runs on the main thread).
@@ -46,7 +46,7 @@ class Responder {
 
   void resolve(nlohmann::json value);
   // Resolves with a value whose object keys must keep their order.
-  void resolve_ordered(const nlohmann::ordered_json& value);
+  void resolve_ordered(nlohmann::ordered_json value);
   void reject(std::string error);
   bool answered() const;
 

@@ -142,9 +142,4 @@ nlohmann::ordered_json proxy_response_json(const ProxyResponse& response) {
   return out;
 }
 
-std::string write_proxy_response(const ProxyResponse& response) {
-  return proxy_response_json(response).dump(-1, ' ', false,
-                                            nlohmann::ordered_json::error_handler_t::replace);
-}
-
 }  // namespace terrix::lib

@@ -31,7 +31,5 @@ struct ProxyResponse {
 Result<ProxyRequest> read_proxy_request(const nlohmann::json& args, bool bytes_payload);
 
 nlohmann::ordered_json proxy_response_json(const ProxyResponse& response);
-// Compact JSON text; invalid UTF-8 (never expected) is written as U+FFFD.
-std::string write_proxy_response(const ProxyResponse& response);
 
 }  // namespace terrix::lib

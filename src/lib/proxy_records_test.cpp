@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/testing/proxy_response_text.h"
+
 namespace terrix::lib {
 namespace {
 
 using nlohmann::json;
+using testing::write_proxy_response;
 
 const std::string P = "invalid args `request` for command `proxy_request`: ";
 

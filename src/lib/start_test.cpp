@@ -9,7 +9,6 @@
 
 #include "host/log.h"
 #include "host/testing/fake_platform.h"
-#include "lib/command_dispatcher.h"
 #include "lib/context_thread.h"
 #include "lib/publishable_key.h"
 #include "lib/setup_hook.h"
@@ -76,42 +75,6 @@ TEST(ContextThreadDeathTest, AThrowingBuilderReportsThenExits) {
                   []() -> host::AppContext { throw std::runtime_error("out of memory"); }),
               ::testing::ExitedWithCode(101),
               "out of memory\nfailed to create the generated application context");
-}
-
-// Counts spawned tasks without running them.
-class CountingRuntime : public host::Runtime {
- public:
-  void spawn(std::function<void()>) override { ++spawned; }
-  void post_to_main(std::function<void()> task) override { task(); }
-  bool quitting() const override { return false; }
-  int spawned = 0;
-};
-
-TEST(CommandDispatcher, TakesExactlyProxyRequest) {
-  struct Case {
-    const char* name;
-    bool taken;
-  };
-  const Case cases[] = {{"proxy_request", true},
-                        {"Proxy_request", false},
-                        {"proxy_request ", false},
-                        {" proxy_request", false},
-                        {"x", false},
-                        {"plugin:http|fetch", false}};
-  for (const auto& c : cases) {
-    CountingRuntime runtime;
-    host::Invocation call;
-    call.command = c.name;
-    call.args = {{"request", {{"url", "/posts"}}}};
-    auto answered = std::make_shared<bool>(false);
-    host::Responder responder([](std::function<void()> t) { t(); },
-                              [answered](host::Reply) { *answered = true; });
-    EXPECT_EQ(command_dispatcher(call, responder, runtime), c.taken) << c.name;
-    EXPECT_EQ(runtime.spawned, c.taken ? 1 : 0) << c.name;
-    if (!c.taken) {
-      EXPECT_FALSE(responder.answered()) << c.name << ": left for the host to reject";
-    }
-  }
 }
 
 TEST(SetupHook, LogsTheStartupLineOnce) {

@@ -12,6 +12,7 @@
 #include "lib/proxy_body.h"
 #include "lib/proxy_headers.h"
 #include "lib/proxy_records.h"
+#include "lib/testing/proxy_response_text.h"
 #include "net/http_head.h"
 #include "utf8_model.h"
 
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       expect(c == '\t' || (c >= 0x20 && c <= 0x7E), "passed-back values are visible ASCII", name);
     }
   }
-  auto written = nlohmann::json::parse(terrix::lib::write_proxy_response(response));
+  auto written = nlohmann::json::parse(terrix::lib::testing::write_proxy_response(response));
   expect(written["status"] == response.status && written["body"] == response.body,
          "the written answer gives back the status and the body");
   return 0;

@@ -1,4 +1,4 @@
-// Test helper: runs one proxy_request call through its command entry on a real task
+// Test helper: runs one proxy_request call through the command dispatcher on a real task
 // runtime and waits for the reply the page would get.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <future>
 
 #include "host/task_runtime.h"
-#include "lib/proxy_command.h"
+#include "lib/command_dispatcher.h"
 
 namespace terrix::lib::testing {
 
@@ -22,7 +22,7 @@ inline host::Reply invoke_proxy_request(nlohmann::json args, bool bytes_payload 
   auto delivered = reply.get_future();
   host::Responder responder([](std::function<void()> task) { task(); },
                             [&reply](host::Reply r) { reply.set_value(std::move(r)); });
-  start_proxy_request(call, std::move(responder), runtime);
+  EXPECT_TRUE(command_dispatcher(call, responder, runtime));
   EXPECT_EQ(delivered.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   return delivered.get();
 }

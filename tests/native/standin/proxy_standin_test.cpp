@@ -76,11 +76,10 @@ TEST_F(ProxyStandin, CommandReplyKeepsKeyOrder) {
   auto answer = testing::invoke_proxy_request(
       {{"request", {base + "/notifications?limit=1", "get", nlohmann::json::object(), nullptr}}});
   ASSERT_TRUE(answer.ok);
-  EXPECT_EQ(
-      answer.value_text.rfind("{\"status\":200,\"headers\":{\"cache-control\":\"no-store\",", 0),
-      0u)
-      << answer.value_text;
-  EXPECT_NE(answer.value_text.find("},\"body\":\"[{"), std::string::npos) << answer.value_text;
+  const std::string text = answer.value.dump();
+  EXPECT_EQ(text.rfind("{\"status\":200,\"headers\":{\"cache-control\":\"no-store\",", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("},\"body\":\"[{"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "lib/proxy_headers.h"
 #include "lib/proxy_request.h"
+#include "lib/testing/proxy_response_text.h"
 #include "tls_server.h"
 
 namespace terrix::lib {
@@ -93,7 +94,7 @@ TEST_F(ProxyTls, GetPassesSixHeadersAndSendsNoIdentity) {
                        {{"Origin", "https://evil"}, {"Host", "evil"}, {"X-Note", "n"}});
   ASSERT_TRUE(response.ok()) << response.error();
   EXPECT_EQ(
-      write_proxy_response(response.value()),
+      testing::write_proxy_response(response.value()),
       R"({"status":200,"headers":{"cache-control":"no-store","content-length":"3","content-type":"application/json","date":"d","etag":"\"v1\"","last-modified":"m"},"body":"[1]"})");
   auto request = only_request();
   EXPECT_EQ(request.method + " " + request.target, "GET /posts?limit=1");
