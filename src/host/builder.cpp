@@ -75,14 +75,14 @@ void App::State::create_windows(App& app) {
                          platform->open_external(uri);
                        }),
                        [this] { quit(); }});
-    WindowSpec window_spec;
-    window_spec.config = window;
-    window_spec.url = std::string(kAppOrigin) + "/" + window.page;
-    window_spec.icon = context.icon;
-    window_spec.data_directory = (data_dirs.data / "webview").string();
-    window_spec.cache_directory = (data_dirs.data / "webview-cache").string();
-    window_spec.bridge_name = kBridgeName;
-    if (auto created = platform->create_window(window_spec, *bridge); !created) {
+    WindowSetup window_setup;
+    window_setup.config = window;
+    window_setup.url = std::string(kAppOrigin) + "/" + window.page;
+    window_setup.icon = context.icon;
+    window_setup.data_directory = (data_dirs.data / "webview").string();
+    window_setup.cache_directory = (data_dirs.data / "webview-cache").string();
+    window_setup.bridge_name = kBridgeName;
+    if (auto created = platform->create_window(window_setup, *bridge); !created) {
       fatal(std::string(kSetupFailurePrefix) + created.error());
     }
     bridges.emplace(window.label, std::move(bridge));

@@ -67,7 +67,7 @@ class WindowDelegate {
   virtual void closed() = 0;
 };
 
-struct WindowSpec {
+struct WindowSetup {
   WindowConfig config;
   std::string url;  // "terrix://localhost/index.html"
   Icon icon;
@@ -84,7 +84,7 @@ class Platform {
   // Runs the event loop; on_ready runs once it is running. Returns the exit status
   // when the loop ends.
   virtual int run(std::function<void()> on_ready) = 0;
-  virtual Result<void> create_window(const WindowSpec& window_spec, WindowDelegate& delegate) = 0;
+  virtual Result<void> create_window(const WindowSetup& window_setup, WindowDelegate& delegate) = 0;
   // Calls window.<function>(listener, payload_json) in the window's top document.
   virtual void deliver_event(const std::string& label, const std::string& function,
                              std::uint64_t listener, const std::string& payload_json) = 0;

@@ -36,14 +36,14 @@ class GtkPlatform : public Platform {
     return status_;
   }
 
-  Result<void> create_window(const WindowSpec& window_spec, WindowDelegate& delegate) override {
+  Result<void> create_window(const WindowSetup& window_setup, WindowDelegate& delegate) override {
     if (!display_) {
       const char* name = g_getenv("DISPLAY");
       return make_error(std::string("cannot open the display") +
                         (name ? std::string(" ") + name : ""));
     }
-    windows_.emplace(window_spec.config.label,
-                     std::make_unique<WebWindow>(window_spec, delegate, options_.automation));
+    windows_.emplace(window_setup.config.label,
+                     std::make_unique<WebWindow>(window_setup, delegate, options_.automation));
     return {};
   }
 

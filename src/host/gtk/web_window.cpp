@@ -40,9 +40,9 @@ GdkPixbuf* icon_pixbuf(const Icon& icon) {
 
 }  // namespace
 
-WebWindow::WebWindow(const WindowSpec& window_spec, WindowDelegate& delegate, bool automation)
-    : label_(window_spec.config.label), delegate_(delegate) {
-  const WindowConfig& config = window_spec.config;
+WebWindow::WebWindow(const WindowSetup& window_setup, WindowDelegate& delegate, bool automation)
+    : label_(window_setup.config.label), delegate_(delegate) {
+  const WindowConfig& config = window_setup.config;
   resizable_ = config.resizable;
   maximizable_ = config.maximizable;
   minimizable_ = config.minimizable;
@@ -52,16 +52,16 @@ WebWindow::WebWindow(const WindowSpec& window_spec, WindowDelegate& delegate, bo
       config.private_browsing
           ? webkit_website_data_manager_new_ephemeral()
           : webkit_website_data_manager_new(
-                "base-data-directory", window_spec.data_directory.c_str(), "base-cache-directory",
-                window_spec.cache_directory.c_str(), nullptr);
+                "base-data-directory", window_setup.data_directory.c_str(), "base-cache-directory",
+                window_setup.cache_directory.c_str(), nullptr);
   context_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_register_uri_scheme(context_, "terrix", &WebWindow::on_scheme, this, nullptr);
 
   content_ = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_with_reply(
-      content_, window_spec.bridge_name.c_str(), nullptr);
-  std::string signal = "script-message-with-reply-received::" + window_spec.bridge_name;
+      content_, window_setup.bridge_name.c_str(), nullptr);
+  std::string signal = "script-message-with-reply-received::" + window_setup.bridge_name;
   g_signal_connect(content_, signal.c_str(), G_CALLBACK(&WebWindow::on_message), this);
 
   WebKitSettings* settings = webkit_settings_new();
@@ -90,7 +90,7 @@ WebWindow::WebWindow(const WindowSpec& window_spec, WindowDelegate& delegate, bo
   gtk_window_set_decorated(window_, config.decorations);
   gtk_window_set_deletable(window_, config.closable);
   gtk_window_set_accept_focus(window_, config.focus);
-  if (GdkPixbuf* icon = icon_pixbuf(window_spec.icon)) {
+  if (GdkPixbuf* icon = icon_pixbuf(window_setup.icon)) {
     gtk_window_set_icon(window_, icon);
     g_object_unref(icon);
   }
@@ -100,7 +100,7 @@ WebWindow::WebWindow(const WindowSpec& window_spec, WindowDelegate& delegate, bo
   g_signal_connect(window_, "destroy", G_CALLBACK(&WebWindow::on_destroy), this);
   if (config.visible) gtk_widget_show_all(GTK_WIDGET(window_));
   gtk_widget_grab_focus(GTK_WIDGET(view_));
-  webkit_web_view_load_uri(view_, window_spec.url.c_str());
+  webkit_web_view_load_uri(view_, window_setup.url.c_str());
 }
 
 WebWindow::~WebWindow() {

@@ -12,7 +12,7 @@ namespace terrix::host::gtk {
 
 class WebWindow {
  public:
-  WebWindow(const WindowSpec& window_spec, WindowDelegate& delegate, bool automation);
+  WebWindow(const WindowSetup& window_setup, WindowDelegate& delegate, bool automation);
   ~WebWindow();
   WebWindow(const WebWindow&) = delete;
   WebWindow& operator=(const WebWindow&) = delete;

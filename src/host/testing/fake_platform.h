@@ -48,8 +48,8 @@ class FakePlatform : public Platform {
     }
     return status_;
   }
-  Result<void> create_window(const WindowSpec& window_spec, WindowDelegate& delegate) override {
-    log_->calls.push_back("create_window " + window_spec.config.label + " " + window_spec.url);
+  Result<void> create_window(const WindowSetup& window_setup, WindowDelegate& delegate) override {
+    log_->calls.push_back("create_window " + window_setup.config.label + " " + window_setup.url);
     if (log_->fail_window) return make_error(*log_->fail_window);
     log_->delegates.push_back(&delegate);
     return {};
