@@ -1,14 +1,14 @@
 #include "file_table.h"
 
 #include <brotli/encode.h>
-#include <openssl/evp.h>
 #include <openssl/sha.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
+#include "base/ascii.h"
+#include "base/base64.h"
 #include "cpp_literal.h"
 #include "tool_files.h"
 
@@ -16,12 +16,6 @@ namespace terrix::tools {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
@@ -32,7 +26,7 @@ bool has_src_attribute(std::string_view tag) {
     while (i < tag.size() && (is_space(tag[i]) || tag[i] == '/')) ++i;
     std::size_t start = i;
     while (i < tag.size() && !is_space(tag[i]) && tag[i] != '=' && tag[i] != '/') ++i;
-    if (lower(tag.substr(start, i - start)) == "src") return true;
+    if (ascii_lower(tag.substr(start, i - start)) == "src") return true;
     while (i < tag.size() && is_space(tag[i])) ++i;
     if (i < tag.size() && tag[i] == '=') {
       ++i;
@@ -94,15 +88,14 @@ Result<std::string> brotli(const std::string& bytes) {
 std::string script_hash(std::string_view bytes) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-  unsigned char encoded[4 * ((SHA256_DIGEST_LENGTH + 2) / 3) + 1];
-  int n = EVP_EncodeBlock(encoded, digest, SHA256_DIGEST_LENGTH);
-  return "'sha256-" + std::string(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(n)) +
+  return "'sha256-" +
+         base64_encode(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest)) +
          "'";
 }
 
 std::vector<std::string> inline_scripts(std::string_view html) {
   std::vector<std::string> scripts;
-  std::string lowered = lower(html);
+  std::string lowered = ascii_lower(html);
   std::size_t pos = 0;
   while (pos < lowered.size()) {
     std::size_t comment = lowered.find("<!--", pos);

@@ -1,10 +1,10 @@
 #include "host/bridge.h"
 
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <stdexcept>
 
+#include "base/base64.h"
 #include "host/navigation_policy.h"
 #include "host/origin.h"
 #include "host/outside_json.h"
@@ -18,20 +18,6 @@ namespace {
 
 constexpr std::size_t kTokenLength = 32;
 
-std::optional<std::string> decode_base64(const std::string& text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  std::string out(text.size() / 4 * 3, '\0');
-  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(text.data()),
-                          static_cast<int>(text.size()));
-  if (n < 0) return std::nullopt;
-  std::size_t padding = 0;
-  if (!text.empty() && text.back() == '=') ++padding;
-  if (text.size() > 1 && text[text.size() - 2] == '=') ++padding;
-  out.resize(static_cast<std::size_t>(n) - padding);
-  return out;
-}
-
 Result<Invocation> parse_call(std::string_view body) {
   auto parsed = parse_outside_json(body);
   if (!parsed) return make_error("the call " + parsed.error());
@@ -42,7 +28,8 @@ Result<Invocation> parse_call(std::string_view body) {
   Invocation call;
   call.command = cmd->get<std::string>();
   if (auto bytes = json.find("bytes"); bytes != json.end()) {
-    auto decoded = bytes->is_string() ? decode_base64(bytes->get<std::string>()) : std::nullopt;
+    auto decoded =
+        bytes->is_string() ? base64_decode(bytes->get_ref<const std::string&>()) : std::nullopt;
     if (!decoded) return make_error("the call's bytes payload could not be read");
     call.bytes_payload = true;
     call.bytes = std::move(*decoded);
