@@ -1,6 +1,5 @@
 #include "app_context_gen.h"
 
-#include <openssl/evp.h>
 #include <png.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "cpp_literal.h"
+#include "plugins/clerk/publishable_key.h"
 #include "tool_files.h"
 
 namespace terrix::tools {
@@ -33,24 +33,6 @@ std::string list_literal(const std::vector<std::string>& items) {
   std::string out = "{";
   for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + lit(items[i]);
   return out + "}";
-}
-
-// The frontend host a publishable key names ("pk_test_" + base64 of "<host>$").
-std::string key_host(const std::string& key) {
-  auto underscore = key.find('_', 3);
-  if (underscore == std::string::npos) return {};
-  std::string b64 = key.substr(underscore + 1);
-  while (b64.size() % 4) b64 += '=';
-  std::string out(b64.size(), '\0');
-  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(b64.data()),
-                          static_cast<int>(b64.size()));
-  if (n < 0) return {};
-  out.resize(static_cast<std::size_t>(n));
-  while (!out.empty() && out.back() == '\0') out.pop_back();
-  if (out.empty() || out.back() != '$') return {};
-  out.pop_back();
-  return out;
 }
 
 std::string bool_text(const json& window, const char* key, bool fallback) {
@@ -167,7 +149,9 @@ Result<std::string> app_context_source(const fs::path& config_dir, const fs::pat
   if (!capability) return Error{capability.error()};
 
   const std::string& key = profile->at("VITE_CLERK_PUBLISHABLE_KEY");
-  if (key_host(key) != profile->at("CLERK_FRONTEND_HOST")) {
+  auto key_host = plugins::frontend_api_host(key);
+  if (!key_host) return make_error(key_host.error());
+  if (key_host.value() != profile->at("CLERK_FRONTEND_HOST")) {
     return make_error("the publishable key does not name CLERK_FRONTEND_HOST");
   }
 

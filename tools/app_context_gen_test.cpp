@@ -1,6 +1,7 @@
 #include "app_context_gen.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,30 @@ TEST(AppContextGen, DeploymentSourceHoldsNothingOfTheTestProfile) {
   EXPECT_NE(test->find("clerk.terrix.test"), std::string::npos);
   EXPECT_EQ(deployment.value(),
             app_context_source(TERRIX_CONFIG_DIR, TERRIX_DEPLOYMENT_PROFILE).value());
+}
+
+TEST(AppContextGen, ThePublishableKeyMustNameTheFrontendHost) {
+  const fs::path dir = fs::temp_directory_path() / ("terrix-key-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  struct Case {
+    const char* key;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"pk_test_b3RoZXIuZXhhbXBsZSQ", "the publishable key does not name CLERK_FRONTEND_HOST"},
+      {"pk_test_!!!!", "the publishable key \"pk_test_!!!!\" does not carry valid Base64"},
+  };
+  for (const auto& c : cases) {
+    Profile profile = read_profile(TERRIX_TEST_PROFILE).value();
+    profile["VITE_CLERK_PUBLISHABLE_KEY"] = c.key;
+    std::ofstream out(dir / "profile.env");
+    for (const auto& [name, value] : profile) out << name << "=" << value << "\n";
+    out.close();
+    auto source = app_context_source(TERRIX_CONFIG_DIR, dir / "profile.env");
+    ASSERT_FALSE(source.ok()) << c.key;
+    EXPECT_EQ(source.error(), c.error);
+  }
+  fs::remove_all(dir);
 }
 
 TEST(AppContextGen, Slots) {
