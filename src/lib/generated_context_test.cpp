@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
 
 #include "host/served_files.h"
 
@@ -38,24 +38,25 @@ TEST(GeneratedContext, IdentityWindowPackageAndIcon) {
   EXPECT_FALSE(c.isolated_ipc);
 }
 
+// The table's content is the generator's to test; here: it is carried into the
+// context in the generator's form, with every command this host implements.
 TEST(GeneratedContext, CapabilityAndManifests) {
   host::AppContext c = app_context();
   EXPECT_EQ(c.capability.windows, std::vector<std::string>{"main"});
-  std::map<std::string, int> counts;
-  for (const auto& command : c.capability.commands) counts[command.substr(0, command.find('|'))]++;
-  EXPECT_EQ(c.capability.commands.size(), 101u);
-  EXPECT_EQ(counts, (std::map<std::string, int>{{"app", 8},
-                                                {"event", 4},
-                                                {"image", 5},
-                                                {"menu", 22},
-                                                {"path", 8},
-                                                {"resources", 1},
-                                                {"tray", 12},
-                                                {"webview", 4},
-                                                {"window", 28},
-                                                {"clerk", 3},
-                                                {"http", 5},
-                                                {"log", 1}}));
+  const auto& commands = c.capability.commands;
+  EXPECT_TRUE(std::is_sorted(commands.begin(), commands.end()));
+  EXPECT_EQ(std::adjacent_find(commands.begin(), commands.end()), commands.end());
+  for (const auto& command : commands) {
+    const auto bar = command.find('|');
+    EXPECT_TRUE(bar != std::string::npos && bar > 0 && bar + 1 < command.size()) << command;
+  }
+  for (const char* implemented :
+       {"log|log", "clerk|initialize", "clerk|get_client_authorization_header",
+        "clerk|set_client_authorization_header", "http|fetch", "http|fetch_cancel",
+        "http|fetch_read_body", "http|fetch_send", "event|listen", "event|unlisten", "event|emit",
+        "event|emit_to", "window|title", "app|version", "path|resolve_directory"}) {
+    EXPECT_TRUE(std::binary_search(commands.begin(), commands.end(), implemented)) << implemented;
+  }
   EXPECT_EQ(c.capability.scopes.at("http").size(), 4u);
   EXPECT_TRUE(c.manifests.contains("store"))
       << "the store's manifest is carried although nothing of it is granted";
