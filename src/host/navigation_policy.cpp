@@ -1,7 +1,6 @@
 #include "host/navigation_policy.h"
 
-#include <cctype>
-
+#include "base/ascii.h"
 #include "host/origin.h"
 
 namespace terrix::host {
@@ -10,9 +9,7 @@ namespace {
 std::string scheme_of(const std::string& uri) {
   auto colon = uri.find(':');
   if (colon == std::string::npos) return {};
-  std::string scheme = uri.substr(0, colon);
-  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return scheme;
+  return ascii_lower(std::string_view(uri).substr(0, colon));
 }
 
 }  // namespace
