@@ -16,6 +16,7 @@ struct HttpClient::Transfer {
   static size_t on_header(char* data, size_t size, size_t count, void* user) {
     auto* self = static_cast<Transfer*>(user);
     self->head.feed(std::string_view(data, size * count));
+    if (self->head.malformed()) return 0;  // ends the transfer
     if (self->head.complete() && !self->head_delivered) {
       self->head_delivered = true;
       self->sink.on_head(self->head.status(), self->head.fields());
@@ -126,6 +127,7 @@ std::optional<TransferFailure> HttpClient::perform(const HttpRequest& request, R
   TransferFailure failure;
   failure.after_head = transfer.head_delivered;
   failure.reason = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code);
+  if (transfer.head.malformed()) failure.reason = "the answer's head is malformed";
   if (code == CURLE_OK) failure.reason = "the answer ended before its head was complete";
   return failure;
 }

@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "net/http_head.h"
 #include "plugins/http/redirect.h"
 
 namespace terrix::plugins {
 namespace {
 
 constexpr int kPollMilliseconds = 100;
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                           text.back() == '\n')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
 
 bool hidden_from_scripts(std::string_view name) {
   return ascii_iequals(name, "set-cookie") || ascii_iequals(name, "set-cookie2");
@@ -44,11 +36,7 @@ struct Transfer::Easy {
   curl_slist* connect_to = nullptr;
   std::string url;
   char error[CURL_ERROR_SIZE] = {};
-  // The head being received; reset at every status line (1xx answers included).
-  long status = 0;
-  std::string status_text;
-  HeaderList received;
-  bool head_complete = false;
+  net::HeadParser head;
   std::optional<std::string> redirect_to;  // set when the head is a redirect to follow
   std::optional<CURLcode> result;
 
@@ -63,7 +51,9 @@ struct Transfer::Easy {
   }
 
   std::string failure() const {
-    const std::string detail = error[0] != '\0' ? error : curl_easy_strerror(*result);
+    const std::string detail = head.malformed()   ? "the answer's head is malformed"
+                               : error[0] != '\0' ? error
+                                                  : curl_easy_strerror(*result);
     return "http: network error: " + detail;
   }
 };
@@ -73,15 +63,16 @@ namespace {
 // The Location of a redirect head resolved against the hop's URL, as curl would
 // follow it; nullopt when there is none or it does not resolve.
 std::optional<std::string> redirect_target(const Transfer::Easy& easy) {
-  const auto location =
-      std::find_if(easy.received.rbegin(), easy.received.rend(),
-                   [](const auto& h) { return ascii_iequals(h.first, "location"); });
-  if (location == easy.received.rend()) return std::nullopt;
+  const auto& fields = easy.head.fields();
+  const auto location = std::find_if(fields.rbegin(), fields.rend(), [](const auto& field) {
+    return ascii_iequals(field.name, "location");
+  });
+  if (location == fields.rend()) return std::nullopt;
   CURLU* url = curl_url();
   std::optional<std::string> target;
   char* text = nullptr;
   if (curl_url_set(url, CURLUPART_URL, easy.url.c_str(), 0) == CURLUE_OK &&
-      curl_url_set(url, CURLUPART_URL, location->second.c_str(), CURLU_NON_SUPPORT_SCHEME) ==
+      curl_url_set(url, CURLUPART_URL, location->value.c_str(), CURLU_NON_SUPPORT_SCHEME) ==
           CURLUE_OK &&
       curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) {
     target = text;
@@ -189,7 +180,7 @@ Transfer::Pump Transfer::pump(bool until_head) {
     while (CURLMsg* message = curl_multi_info_read(easy_->multi, &queued)) {
       if (message->msg == CURLMSG_DONE) easy_->result = message->data.result;
     }
-    if (until_head && easy_->head_complete) return Pump::head;
+    if (until_head && easy_->head.complete()) return Pump::head;
     if (easy_->result) return Pump::finished;
     bool unpause = false;
     {
@@ -211,22 +202,22 @@ Result<ResponseHead> Transfer::exchange_head() {
       case Pump::aborted:
         return make_error(abort_reason());
       case Pump::finished:
-        if (*easy_->result != CURLE_OK || !easy_->head_complete)
+        if (*easy_->result != CURLE_OK || !easy_->head.complete())
           return make_error(easy_->failure());
         break;
       case Pump::head:
         break;
     }
     if (!easy_->redirect_to) {
-      ResponseHead head{easy_->status, easy_->status_text, current.url.href(), {}};
-      for (auto& header : easy_->received) {
-        if (!hidden_from_scripts(header.first)) head.headers.push_back(std::move(header));
+      ResponseHead head{easy_->head.status(), easy_->head.reason(), current.url.href(), {}};
+      for (const auto& field : easy_->head.fields()) {
+        if (!hidden_from_scripts(field.name)) head.headers.emplace_back(field.name, field.value);
       }
       return head;
     }
     if (redirects == kMaxRedirects) return make_error("http: too many redirects");
     auto next = check_request_url(*easy_->redirect_to, scope_);
-    const long status = easy_->status;
+    const long status = easy_->head.status();
     end_hop();
     if (!next) return make_error("http: redirect refused: " + next.error().substr(6));
     current = redirect_request(current, status, std::move(next).value());
@@ -242,11 +233,14 @@ void Transfer::run(HeadCallback on_head) {
   auto head = cancelled ? Result<ResponseHead>(make_error(kAbortedText)) : exchange_head();
   if (!head) {
     end_hop();
+    const std::string error = head.error();
+    on_head(std::move(head));
+    // A read of this body, pending or later, gets the send's failure.
     {
       const std::lock_guard lock(mutex_);
       released_ = true;
     }
-    on_head(std::move(head));
+    finish_body(error);
     return;
   }
   on_head(std::move(head));
@@ -331,28 +325,11 @@ void Transfer::deliver_pending(std::unique_lock<std::mutex>& lock) {
 std::size_t Transfer::on_header(char* data, std::size_t size, std::size_t count, void* self) {
   auto& easy = *static_cast<Transfer*>(self)->easy_;
   const std::size_t length = size * count;
-  const std::string_view raw(data, length);
-  const std::string_view line = trim(raw);
-  if (raw.starts_with("HTTP/")) {
-    easy.received.clear();
-    easy.head_complete = false;
-    easy.redirect_to.reset();
-    easy.status_text.clear();
-    curl_easy_getinfo(easy.handle, CURLINFO_RESPONSE_CODE, &easy.status);
-    const auto first = line.find(' ');
-    const auto second = first == std::string_view::npos ? first : line.find(' ', first + 1);
-    if (second != std::string_view::npos)
-      easy.status_text = std::string(trim(line.substr(second + 1)));
-  } else if (line.empty()) {
-    if (easy.status < 200) return length;
-    easy.head_complete = true;
-    if (is_redirect_status(easy.status)) easy.redirect_to = redirect_target(easy);
-  } else if ((raw.front() == ' ' || raw.front() == '\t') && !easy.received.empty()) {
-    easy.received.back().second += " " + std::string(line);  // an obsolete folded line
-  } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-    easy.received.emplace_back(std::string(line.substr(0, colon)),
-                               std::string(trim(line.substr(colon + 1))));
-  }
+  const bool was_complete = easy.head.complete();
+  easy.head.feed(std::string_view(data, length));
+  if (easy.head.malformed()) return 0;  // ends the hop
+  if (!was_complete && easy.head.complete() && is_redirect_status(easy.head.status()))
+    easy.redirect_to = redirect_target(easy);
   return length;
 }
 

@@ -172,6 +172,43 @@ TEST_F(HttpPluginTls, AnInformationalHeadIsNotTheResponse) {
   EXPECT_EQ(server_->requests().at(0).header("content-length"), "0");
 }
 
+TEST_F(HttpPluginTls, AStatusLikeFieldLineDoesNotStartANewHead) {
+  handler_ = [](const RecordedRequest&, Exchange& exchange) {
+    exchange.write(
+        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nHTTP/1.1 503 x: y\r\n"
+        "HTTP/ 2200000022: x\r\nCache-Control: no-store\r\nContent-Length: 2\r\n\r\nok");
+  };
+  const auto head = send(std::string("https://") + kApi + "/");
+  ASSERT_TRUE(head.ok) << head.value;
+  EXPECT_EQ(head.value["status"], 200);
+  EXPECT_EQ(head.value["statusText"], "OK");
+  EXPECT_EQ(head.value["headers"], pairs({{"Content-Type", "text/plain"},
+                                          {"Cache-Control", "no-store"},
+                                          {"Content-Length", "2"}}));
+  EXPECT_EQ(read_all(head.value["rid"]), "ok");
+}
+
+// Every call is answered: a read of the body of a failed send gets the send's failure,
+// whether it came before or after the failure.
+TEST_F(HttpPluginTls, AReadAfterAFailedSendGetsTheSendsFailure) {
+  handler_ = [](const RecordedRequest&, Exchange&) {};  // closes without an answer
+  for (const bool read_first : {false, true}) {
+    const auto rid =
+        call("fetch", {{"method", "GET"}, {"url", std::string("https://") + kApi + "/"}});
+    ASSERT_TRUE(rid.ok);
+    AwaitedReply early_read;
+    if (read_first) start_call("fetch_read_body", {{"rid", rid.value}}, early_read);
+    const auto sent = call("fetch_send", {{"rid", rid.value}});
+    ASSERT_FALSE(sent.ok);
+    EXPECT_NE(sent.value.get<std::string>().find("network error"), std::string::npos);
+    const auto read = read_first ? early_read.wait()
+                                 : std::optional(call("fetch_read_body", {{"rid", rid.value}}));
+    ASSERT_TRUE(read) << "the read was not answered";
+    EXPECT_FALSE(read->ok);
+    EXPECT_EQ(read->value, sent.value);
+  }
+}
+
 TEST_F(HttpPluginTls, RefusedUrlsNeverConnect) {
   for (const std::string& url :
        {std::string("https://") + kEvil + "/", std::string("http://") + kApi + "/",

@@ -214,6 +214,22 @@ TEST_F(ProxyTls, InterimBlocksRepeatsAndRawBytesInTheHead) {
             (HeaderMap{{"cache-control", "b"}, {"content-length", "2"}, {"last-modified", ""}}));
 }
 
+// A field line that looks like a status line is a field line: the head stays the 200's.
+TEST_F(ProxyTls, AStatusLikeFieldLineDoesNotStartANewHead) {
+  answer_raw(
+      "HTTP/1.1 200 OK\r\nContent-Type: text/plain;charset=utf-16le\r\n"
+      "Cache-Control: no-store\r\nHTTP/1.1 503 x: y\r\nHTTP/ 2200000022: x\r\n"
+      "Content-Length: 4\r\n\r\n" +
+      std::string("h\0i\0", 4));
+  auto response = call("GET", "/x");
+  ASSERT_TRUE(response.ok()) << response.error();
+  EXPECT_EQ(response->status, 200);
+  EXPECT_EQ(response->headers, (HeaderMap{{"cache-control", "no-store"},
+                                          {"content-length", "4"},
+                                          {"content-type", "text/plain;charset=utf-16le"}}));
+  EXPECT_EQ(response->body, "hi");
+}
+
 TEST_F(ProxyTls, BodiesDecodeByCharsetAndBom) {
   struct Case {
     const char* content_type;
