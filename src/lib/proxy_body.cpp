@@ -26,10 +26,11 @@ void ResponseCollector::take(std::string& chunk) {
   chunk.clear();
 }
 
-void ResponseCollector::on_body(std::string_view bytes) {
+bool ResponseCollector::on_body(std::string_view bytes) {
   if (!decoder_) decoder_.emplace("utf-8");
   decoder_->write(bytes, scratch_);
   take(scratch_);
+  return true;
 }
 
 void ResponseCollector::finish() {

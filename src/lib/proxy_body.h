@@ -19,7 +19,7 @@ class ResponseCollector final : public net::ResponseSink {
   explicit ResponseCollector(std::uint64_t limit) : limit_(limit) {}
 
   void on_head(int status, const std::vector<net::HeaderField>& fields) override;
-  void on_body(std::string_view bytes) override;
+  bool on_body(std::string_view bytes) override;
   // Ends decoding; call once after the transfer.
   void finish();
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "net/http_client.h"
+
 namespace terrix::lib {
 namespace {
 
@@ -45,10 +47,6 @@ bool valid_value(std::string_view value) {
     auto c = static_cast<unsigned char>(ch);
     return c == '\t' || (c >= 0x20 && c != 0x7F);
   });
-}
-
-bool all_blank(std::string_view value) {
-  return std::all_of(value.begin(), value.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
 }  // namespace
@@ -100,8 +98,7 @@ std::vector<std::string> outgoing_header_lines(const HeaderMap& fields, bool has
   std::vector<std::string> lines;
   for (const auto& [name, value] : fields) {
     if (contains(kFraming, name) || (has_body && name == "content-type")) continue;
-    // "name:" with no or only blank value is not sent at all; "name;" sends it empty.
-    lines.push_back(all_blank(value) ? name + ";" : name + ": " + value);
+    lines.push_back(net::header_line(name, value));
   }
   if (has_body) lines.push_back("content-type: application/json");
   return lines;

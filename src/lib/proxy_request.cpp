@@ -42,6 +42,10 @@ std::string map_client_error(std::string_view reason) {
   return "Failed to create HTTP client: " + std::string(reason);
 }
 
+// The checks run in a fixed order and the first failure ends the call: a request with
+// several faults always answers the same text, the one the page and its tests expect
+// (the body limit before the URL, the origin before the headers, the method only once
+// a client exists). Reordering them changes what the page is told, not what is refused.
 Result<ProxyResponse> proxy_request(const ProxyRequest& request, const ProxyConfig& config) {
   if (request.body && request.body->size() > MAX_REQUEST_BODY_BYTES) {
     return make_error(too_large("Request", request.body->size(), MAX_REQUEST_BODY_BYTES));
@@ -54,7 +58,7 @@ Result<ProxyResponse> proxy_request(const ProxyRequest& request, const ProxyConf
     return make_error(inside.error());
   auto fields = outgoing_header_fields(sanitize_headers(request.headers));
   if (!fields) return make_error(fields.error());
-  auto client = net::HttpClient::create(config.client, config.should_abort);
+  auto client = net::HttpClient::create(config.client, {}, config.should_abort);
   if (!client) return make_error(map_client_error(client.error()));
   std::string method = ascii_upper(request.method);
   if (std::find(kMethods.begin(), kMethods.end(), method) == kMethods.end()) {
@@ -65,7 +69,7 @@ Result<ProxyResponse> proxy_request(const ProxyRequest& request, const ProxyConf
                             outgoing_header_lines(fields.value(), request.body.has_value()),
                             request.body};
   ResponseCollector collector(MAX_RESPONSE_BODY_BYTES);
-  if (auto failure = client.value()->perform(outgoing, collector)) {
+  if (auto failure = client.value()->perform(std::move(outgoing), collector)) {
     return make_error(
         (failure->after_head ? "Failed to read response body: " : "Request failed: ") +
         failure->reason);

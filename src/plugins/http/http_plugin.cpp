@@ -1,8 +1,5 @@
 #include "plugins/http/http_plugin.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
 #include <utility>
 
 #include "base/base64.h"
@@ -23,7 +20,7 @@ std::shared_ptr<host::Responder> share(host::Responder& responder) {
 
 }  // namespace
 
-HttpPlugin::HttpPlugin(TransportSettings transport) : transport_(std::move(transport)) {}
+HttpPlugin::HttpPlugin(net::ClientConfig transport) : transport_(std::move(transport)) {}
 
 HttpPlugin::~HttpPlugin() {
   for (auto& [rid, entry] : requests_) entry.transfer->cancel();
@@ -33,10 +30,6 @@ Result<void> HttpPlugin::init(host::PluginContext& context) {
   auto scope = HttpScope::from_patterns(context.allow_scope(name()));
   if (!scope) return make_error(scope.error());
   scope_ = std::move(scope).value();
-  static std::once_flag curl_ready;
-  CURLcode initialised = CURLE_OK;
-  std::call_once(curl_ready, [&] { initialised = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  if (initialised != CURLE_OK) return make_error("http: cannot initialise libcurl");
   runtime_ = &context.runtime();
   return {};
 }

@@ -18,13 +18,13 @@
 #include "host/plugin.h"
 #include "plugins/http/scope.h"
 #include "plugins/http/transfer.h"
-#include "plugins/http/transport_settings.h"
 
 namespace terrix::plugins {
 
 class HttpPlugin : public host::Plugin {
  public:
-  explicit HttpPlugin(TransportSettings transport = profile_transport_settings());
+  // transport: how servers are reached (this build's profile unless a test gives one).
+  explicit HttpPlugin(net::ClientConfig transport = net::compiled_client_config());
   ~HttpPlugin() override;
 
   std::string name() const override { return "http"; }
@@ -46,7 +46,7 @@ class HttpPlugin : public host::Plugin {
   Entry* find(const host::Invocation& call, host::Responder& responder, RequestId& rid);
   void release_finished();
 
-  const TransportSettings transport_;
+  const net::ClientConfig transport_;
   HttpScope scope_;
   host::Runtime* runtime_ = nullptr;
   RequestId next_rid_ = 1;

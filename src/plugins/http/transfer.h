@@ -1,13 +1,11 @@
-// One request of the HTTP plug-in carried out with one libcurl easy handle per hop:
-// no proxy, no cookies, https only, redirects followed here (at most 20, each hop's
-// URL checked against the scope again), TLS verified. run() occupies a worker thread
+// One request of the HTTP plug-in carried out with one net::HttpClient per hop (no
+// proxy, no cookies, https only, TLS verified), redirects followed here (at most 20,
+// each hop's URL checked against the scope again). run() occupies a worker thread
 // until the exchange ends; the body then streams through read_body in chunks of about
 // 64 KiB, and the transfer pauses while a chunk waits for the page, so memory stays
 // bounded. cancel, read_body and released may be called from any thread; callbacks
 // are called on the worker thread or in the calling thread, never under a lock.
 #pragma once
-
-#include <curl/curl.h>
 
 #include <cstddef>
 #include <functional>
@@ -18,9 +16,9 @@
 
 #include "base/result.h"
 #include "host/runtime.h"
+#include "net/http_client.h"
 #include "plugins/http/fetch_request.h"
 #include "plugins/http/scope.h"
-#include "plugins/http/transport_settings.h"
 
 namespace terrix::plugins {
 
@@ -41,7 +39,7 @@ class Transfer {
   using HeadCallback = std::function<void(Result<ResponseHead>)>;
   using ChunkCallback = std::function<void(Result<BodyChunk>)>;
 
-  Transfer(FetchRequest request, HttpScope scope, TransportSettings settings,
+  Transfer(FetchRequest request, HttpScope scope, net::ClientConfig client,
            const host::Runtime& runtime);
   ~Transfer();
   Transfer(const Transfer&) = delete;
@@ -61,14 +59,13 @@ class Transfer {
   static constexpr const char* kAbortedText = "http: the request was aborted";
   static constexpr const char* kQuittingText = "http: the application is quitting";
   static constexpr std::size_t kChunkBytes = 64 * 1024;
+  // A server that cannot be reached in this time is an error, not a hung page.
+  static constexpr net::ConnectionRules kConnection{10000, true};
 
  private:
   enum class Pump { head, finished, aborted };
+  struct Hop;
 
- public:
-  struct Easy;
-
- private:
   Result<void> start_hop(const FetchRequest& request);
   void end_hop();
   std::string abort_reason() const;
@@ -77,20 +74,18 @@ class Transfer {
   void stream_body();
   void finish_body(std::optional<std::string> error);
   void deliver_pending(std::unique_lock<std::mutex>& lock);
-
-  static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self);
-  static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self);
+  bool take_body(std::string_view bytes);
 
   const FetchRequest request_;
   const HttpScope scope_;
-  const TransportSettings settings_;
+  const net::ClientConfig client_;
   const host::Runtime& runtime_;
 
   // Worker thread only.
-  std::unique_ptr<Easy> easy_;
+  std::unique_ptr<Hop> hop_;
 
   mutable std::mutex mutex_;
-  CURLM* multi_ = nullptr;  // of the running hop, for waking the worker
+  net::HttpClient* running_ = nullptr;  // the running hop's client, for waking the worker
   bool cancelled_ = false;
   bool unpause_requested_ = false;
   bool paused_ = false;

@@ -1,4 +1,5 @@
 // The HTTP plug-in against a loopback TLS server with a CA made at test start.
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,7 +52,7 @@ class HttpPluginTls : public ::testing::Test {
                                       handler_(request, exchange);
                                     });
     ca_.write_certificate(dir_.path() / "ca.pem");
-    TransportSettings transport;
+    net::ClientConfig transport;
     transport.ca_file = (dir_.path() / "ca.pem").string();
     transport.connect_to = {server_->connect_to(kApi), server_->connect_to(kDev),
                             server_->connect_to(kEvil)};
