@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "base/testing/temp_dir.h"
 #include "host/testing/fake_platform.h"
 
 namespace terrix::host {
@@ -40,18 +41,7 @@ class NamedPlugin : public Plugin {
   std::string tag_;
 };
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/terrix-builder-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using terrix::testing::TempDir;
 
 AppContext small_context() {
   AppContext c;

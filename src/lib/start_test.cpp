@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/testing/temp_dir.h"
 #include "host/log.h"
 #include "host/testing/fake_platform.h"
 #include "lib/context_thread.h"
@@ -88,8 +89,8 @@ TEST(SetupHook, LogsTheStartupLineOnce) {
         lines->push_back({l, std::string(t), std::string(m)});
       },
       host::Level::Info);
-  char pattern[] = "/tmp/terrix-hook-XXXXXX";
-  std::string data = ::mkdtemp(pattern);
+  const terrix::testing::TempDir dir("terrix-hook");
+  const std::string data = dir.path().string();
   host::Builder builder(std::make_unique<host::testing::FakePlatform>(
       std::make_shared<host::testing::FakePlatformLog>()));
   builder.environment([&data](const char* n) {
@@ -100,7 +101,6 @@ TEST(SetupHook, LogsTheStartupLineOnce) {
   auto app = builder.build(std::move(context));
   ASSERT_TRUE(app.ok()) << app.error();
   auto done = setup_hook(app.value());
-  std::filesystem::remove_all(data);
   host::install_logger(nullptr, host::Level::Trace);
   EXPECT_TRUE(done.ok());
   ASSERT_EQ(lines->size(), 1u);
@@ -116,14 +116,10 @@ class FailingPlugin : public host::Plugin {
 };
 
 struct StartFixture {
-  std::string data;
+  const terrix::testing::TempDir dir{"terrix-start"};
+  std::string data = dir.path().string();
   std::string key_value;
   bool key_set = false;
-  StartFixture() {
-    char pattern[] = "/tmp/terrix-start-XXXXXX";
-    data = ::mkdtemp(pattern);
-  }
-  ~StartFixture() { std::filesystem::remove_all(data); }
   StartOptions options() {
     StartOptions o;
     o.build_context = [] {

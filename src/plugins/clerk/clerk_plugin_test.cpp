@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/testing/temp_dir.h"
 #include "host/log.h"
 #include "host/testing/fake_plugin_context.h"
 #include "plugins/store/store_plugin.h"
 #include "plugins/testing/fake_secret_store.h"
-#include "plugins/testing/temp_dir.h"
 
 namespace terrix::plugins {
 namespace {
@@ -75,7 +75,7 @@ class ClerkPluginTest : public ::testing::Test {
   std::filesystem::path data() const { return dir_.path() / "data"; }
   std::string store_text() const { return read_file(data() / "clerk-store"); }
 
-  testing::TempDir dir_;
+  terrix::testing::TempDir dir_;
   std::shared_ptr<testing::FakeKeyring> keyring_ = std::make_shared<testing::FakeKeyring>();
 };
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "base/testing/temp_dir.h"
 #include "host/testing/fake_plugin_context.h"
-#include "plugins/testing/temp_dir.h"
 
 namespace terrix::plugins {
 namespace {
@@ -41,7 +41,7 @@ class LogPluginTest : public ::testing::Test {
   }
   std::string file_text() const { return read_file(dir_.path() / "logs" / LogPlugin::kFileName); }
 
-  testing::TempDir dir_;
+  terrix::testing::TempDir dir_;
   FakePluginContext context_{dir_.path()};
   std::unique_ptr<LogPlugin> plugin_;
   std::string console_;
@@ -103,7 +103,7 @@ TEST_F(LogPluginTest, MultiLineMessageIsOneRecordInOrderOfArrival) {
 }
 
 TEST(LogPluginInit, FailsWhenTheLogDirectoryIsUnusable) {
-  testing::TempDir dir;
+  terrix::testing::TempDir dir;
   std::ofstream(dir.path() / "file") << "x";
   FakePluginContext context(dir.path() / "file");  // logs under a regular file: ENOTDIR
   LogPlugin plugin;

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <string>
 
-#include "plugins/testing/temp_dir.h"
+#include "base/testing/temp_dir.h"
 
 namespace terrix::plugins {
 namespace {
 
 TEST(RotatingFile, DiskUseStaysBoundedUnderEndlessWriting) {
-  const testing::TempDir temp;
+  const terrix::testing::TempDir temp;
   const auto& dir = temp.path();
   const RotationLimits limits{4096, 3};
   auto file = RotatingFile::open(dir / "logs", "app.log", limits);
@@ -33,7 +33,7 @@ TEST(RotatingFile, DiskUseStaysBoundedUnderEndlessWriting) {
 }
 
 TEST(RotatingFile, OpenFailsWhenTheDirectoryRunsThroughAFile) {
-  const testing::TempDir temp;
+  const terrix::testing::TempDir temp;
   const auto& dir = temp.path();
   std::ofstream(dir / "plain") << "x";
   auto file = RotatingFile::open(dir / "plain" / "logs", "app.log", {});

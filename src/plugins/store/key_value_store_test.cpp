@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/testing/temp_dir.h"
 #include "host/log.h"
 #include "host/testing/fake_plugin_context.h"
 #include "plugins/store/store_plugin.h"
-#include "plugins/testing/temp_dir.h"
 
 namespace terrix::plugins {
 namespace {
@@ -28,7 +28,7 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 TEST(KeyValueStore, CreatedPrivateWhenAbsentAndRoundTrips) {
-  testing::TempDir temp;
+  terrix::testing::TempDir temp;
   host::testing::FakePluginContext context(temp.path() / "data");
   StorePlugin plugin;
   ASSERT_TRUE(plugin.init(context));
@@ -51,7 +51,7 @@ TEST(KeyValueStore, CreatedPrivateWhenAbsentAndRoundTrips) {
 }
 
 TEST(KeyValueStore, CrashBeforeTheRenameLeavesTheOldFileIntact) {
-  testing::TempDir temp;
+  terrix::testing::TempDir temp;
   const auto path = temp.path() / "clerk-store";
   std::ofstream(path) << R"({"kept":true})";
   bool crash = true;
@@ -82,7 +82,7 @@ TEST(KeyValueStore, UnreadableContentIsMovedAsideAndTheStoreStartsEmpty) {
       {deep, "its text is nested deeper than 128 levels"},
   };
   for (const auto& [content, reason] : cases) {
-    testing::TempDir temp;
+    terrix::testing::TempDir temp;
     const auto path = temp.path() / "clerk-store";
     std::ofstream(path, std::ios::binary) << content;
     std::vector<std::string> warnings;
@@ -105,7 +105,7 @@ TEST(KeyValueStore, UnreadableContentIsMovedAsideAndTheStoreStartsEmpty) {
 }
 
 TEST(KeyValueStore, ContentNestedToTheLimitIsKept) {
-  testing::TempDir temp;
+  terrix::testing::TempDir temp;
   const auto path = temp.path() / "clerk-store";
   const std::string value = std::string(127, '[') + std::string(127, ']');
   std::ofstream(path) << R"({"k":)" + value + "}";
@@ -116,7 +116,7 @@ TEST(KeyValueStore, ContentNestedToTheLimitIsKept) {
 }
 
 TEST(KeyValueStore, RealIoFailuresAreErrors) {
-  testing::TempDir temp;
+  terrix::testing::TempDir temp;
   std::ofstream(temp.path() / "file") << "x";
   auto through_file = KeyValueStore::open(temp.path() / "file" / "clerk-store");
   EXPECT_FALSE(through_file);
@@ -130,7 +130,7 @@ TEST(KeyValueStore, RealIoFailuresAreErrors) {
 }
 
 TEST(StorePlugin, RefusesNamesThatAreNotPlainFileNames) {
-  testing::TempDir temp;
+  terrix::testing::TempDir temp;
   host::testing::FakePluginContext context(temp.path());
   StorePlugin plugin;
   ASSERT_TRUE(plugin.init(context));

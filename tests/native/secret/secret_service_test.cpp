@@ -6,12 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/testing/temp_dir.h"
 #include "host/log.h"
 #include "host/testing/fake_plugin_context.h"
 #include "plugins/clerk/clerk_plugin.h"
 #include "plugins/clerk/secret_store.h"
 #include "plugins/store/store_plugin.h"
-#include "plugins/testing/temp_dir.h"
 
 namespace terrix::plugins {
 namespace {
@@ -67,7 +67,7 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 TEST(WithKeyring, TheBridgeKeepsTheHeaderOutOfItsFile) {
-  testing::TempDir dir;
+  terrix::testing::TempDir dir;
   EXPECT_TRUE(set_header_once(dir.path()).empty());
   EXPECT_EQ(read_file(dir.path() / "clerk-store").find(kHeader), std::string::npos);
   auto stored = system_secret_store_factory()()->lookup();
@@ -78,7 +78,7 @@ TEST(WithKeyring, TheBridgeKeepsTheHeaderOutOfItsFile) {
 
 TEST(WithoutSecretService, TheBridgeFallsBackToItsFileWithOneWarning) {
   EXPECT_FALSE(system_secret_store_factory()()->lookup());
-  testing::TempDir dir;
+  terrix::testing::TempDir dir;
   const auto warnings = set_header_once(dir.path());
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].find(kHeader), std::string::npos);

@@ -1,15 +1,12 @@
 // The HTTP plug-in against a loopback TLS server with a CA made at test start.
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <future>
 #include <thread>
 
-#include "base/base64.h"
-#include "plugin_harness.h"
-#include "plugins/http/http_plugin.h"
-#include "plugins/testing/temp_dir.h"
+#include "base/testing/temp_dir.h"
+#include "http_plugin_calls.h"
 #include "tls_server.h"
 
 namespace terrix::plugins {
@@ -17,7 +14,9 @@ namespace {
 
 using terrix::testing::AwaitedReply;
 using terrix::testing::Exchange;
+using terrix::testing::header_of;
 using terrix::testing::http_response;
+using terrix::testing::pairs;
 using terrix::testing::RecordedRequest;
 using terrix::testing::TestCa;
 using terrix::testing::TlsServer;
@@ -27,21 +26,9 @@ constexpr const char* kApi = "api.fixture.test";      // in scope, exact
 constexpr const char* kDev = "hop.dev.fixture.test";  // in scope through *.dev.fixture.test
 constexpr const char* kEvil = "evil.fixture.test";    // served, but outside the scope
 
-nlohmann::json pairs(std::initializer_list<std::pair<std::string, std::string>> list) {
-  auto out = nlohmann::json::array();
-  for (const auto& [name, value] : list) out.push_back(nlohmann::json::array({name, value}));
-  return out;
-}
-
-std::optional<std::string> header_of(const nlohmann::json& headers, const std::string& name) {
-  for (const auto& pair : headers) {
-    if (ascii_iequals(pair[0].get<std::string>(), name)) return pair[1].get<std::string>();
-  }
-  return std::nullopt;
-}
-
-class HttpPluginTls : public ::testing::Test {
+class HttpPluginTls : public ::testing::Test, public terrix::testing::HttpPluginCalls {
  protected:
+  HttpPlugin& plugin() override { return *plugin_; }
   void SetUp() override { start(ca_); }
 
   // Serves kApi, kDev and kEvil with a certificate from issuer; the plug-in trusts ca_.
@@ -62,52 +49,13 @@ class HttpPluginTls : public ::testing::Test {
     ASSERT_TRUE(plugin_->init(context_));
   }
 
-  host::Reply call(const std::string& command, nlohmann::json args, host::PageId page = 1) {
-    AwaitedReply reply;
-    start_call(command, std::move(args), reply, page);
-    auto answer = reply.wait();
-    EXPECT_TRUE(answer) << command << " was not answered";
-    return answer.value_or(host::Reply{});
-  }
-  void start_call(const std::string& command, nlohmann::json args, AwaitedReply& reply,
-                  host::PageId page = 1) {
-    EXPECT_TRUE(plugin_->invoke(
-        command, host::testing::FakePluginContext::call("plugin:http|" + command, args, page),
-        reply.responder()));
-  }
-  // fetch + fetch_send; the reply of fetch_send, with the rid in value["rid"] on success.
-  host::Reply send(const std::string& url, nlohmann::json headers = nlohmann::json::array(),
-                   const std::string& method = "GET",
-                   std::optional<std::string> body = std::nullopt) {
-    const auto rid =
-        call("fetch", {{"method", method},
-                       {"url", url},
-                       {"headers", headers},
-                       {"body", body ? nlohmann::json(base64_encode(*body)) : nullptr}});
-    EXPECT_TRUE(rid.ok) << rid.value;
-    if (!rid.ok) return rid;
-    return call("fetch_send", {{"rid", rid.value}});
-  }
-  std::string read_all(std::uint64_t rid, int* chunks = nullptr) {
-    std::string body;
-    for (int i = 0; i < 1000; ++i) {
-      const auto chunk = call("fetch_read_body", {{"rid", rid}});
-      EXPECT_TRUE(chunk.ok) << chunk.value;
-      if (!chunk.ok || chunk.value["done"].get<bool>()) break;
-      const auto data = base64_decode(chunk.value["data"].get<std::string>());
-      EXPECT_LE(data->size(), Transfer::kChunkBytes + CURL_MAX_WRITE_SIZE);
-      body += *data;
-      if (chunks != nullptr) ++*chunks;
-    }
-    return body;
-  }
   void wait_for_requests(std::size_t count) {
     for (int i = 0; i < 500 && server_->requests().size() < count; ++i)
       std::this_thread::sleep_for(10ms);
     ASSERT_GE(server_->requests().size(), count);
   }
 
-  plugins::testing::TempDir dir_;
+  terrix::testing::TempDir dir_;
   TestCa ca_;
   std::function<void(const RecordedRequest&, Exchange&)> handler_ = [](const RecordedRequest&,
                                                                        Exchange& exchange) {
@@ -131,6 +79,7 @@ TEST_F(HttpPluginTls, HeadersGoBothWaysAndCookiesAreNeverKept) {
     const auto head = send(std::string("https://") + kApi + "/v1/client?_is_native=1",
                            pairs({{"authorization", round == 0 ? "" : "client-token-1"},
                                   {"Origin", ""},
+                                  {"X-Blank", " \t "},
                                   {"Content-Type", "application/x-www-form-urlencoded"}}));
     ASSERT_TRUE(head.ok) << head.value;
     EXPECT_EQ(head.value["status"], 200);
@@ -147,9 +96,8 @@ TEST_F(HttpPluginTls, HeadersGoBothWaysAndCookiesAreNeverKept) {
   for (const auto& request : requests) {
     EXPECT_EQ(request.header("host"), kApi);
     EXPECT_EQ(request.header("origin"), "");
-    EXPECT_EQ(std::count_if(request.headers.begin(), request.headers.end(),
-                            [](const auto& h) { return ascii_iequals(h.first, "origin"); }),
-              1);
+    EXPECT_EQ(request.header("x-blank"), "");  // sent, with an empty value
+    EXPECT_EQ(request.count("origin"), 1u);
     EXPECT_FALSE(request.header("cookie"));
     EXPECT_FALSE(request.header("user-agent"));
     EXPECT_FALSE(request.header("expect"));

@@ -63,13 +63,6 @@ class ProxyTls : public ::testing::Test {
     EXPECT_EQ(requests.size(), 1u);
     return requests.empty() ? RecordedRequest{} : requests.front();
   }
-  static int count(const RecordedRequest& r, std::string_view name) {
-    int n = 0;
-    for (const auto& [field, value] : r.headers)
-      n += lib::ascii_lower(field) == lib::ascii_lower(name);
-    return n;
-  }
-
   TestCa ca_;
   std::unique_ptr<TlsServer> server_;
   std::filesystem::path ca_file_;
@@ -102,7 +95,7 @@ TEST_F(ProxyTls, GetPassesSixHeadersAndSendsNoIdentity) {
   EXPECT_EQ(request.header("Host"), kHost);
   EXPECT_EQ(request.header("x-note"), "n");
   for (const char* absent : {"User-Agent", "Cookie", "Origin", "Content-Type", "Content-Length"})
-    EXPECT_EQ(count(request, absent), 0) << absent;
+    EXPECT_EQ(request.count(absent), 0u) << absent;
 }
 
 TEST_F(ProxyTls, BodyAndContentType) {
@@ -138,10 +131,10 @@ TEST_F(ProxyTls, BodyAndContentType) {
     ASSERT_TRUE(response.ok()) << response.error();
     auto request = only_request();
     EXPECT_EQ(request.method, c.wire_method);
-    EXPECT_EQ(count(request, "content-type"), c.content_type ? 1 : 0) << c.method;
+    EXPECT_EQ(request.count("content-type"), c.content_type ? 1u : 0u) << c.method;
     EXPECT_EQ(request.header("content-type"), c.content_type) << c.method;
     EXPECT_EQ(request.header("content-length"), c.content_length) << c.method;
-    EXPECT_EQ(count(request, "transfer-encoding"), 0);
+    EXPECT_EQ(request.count("transfer-encoding"), 0u);
     EXPECT_EQ(request.body, c.body.value_or("")) << c.method;
   }
 }
@@ -167,7 +160,7 @@ TEST_F(ProxyTls, NothingCarriesOverBetweenCalls) {
   ASSERT_TRUE(call("GET", "/b").ok());
   auto requests = server_->requests();
   ASSERT_EQ(requests.size(), 2u);
-  EXPECT_EQ(count(requests[1], "cookie"), 0);
+  EXPECT_EQ(requests[1].count("cookie"), 0u);
   EXPECT_EQ(server_->connections(), 2);
 }
 

@@ -91,6 +91,13 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
   return std::nullopt;
 }
 
+std::size_t RecordedRequest::count(std::string_view name) const {
+  const std::string wanted = lower(name);
+  return static_cast<std::size_t>(
+      std::count_if(headers.begin(), headers.end(),
+                    [&](const auto& field) { return lower(field.first) == wanted; }));
+}
+
 std::string http_response(int status, const std::string& reason,
                           const std::vector<std::pair<std::string, std::string>>& headers,
                           const std::string& body) {

@@ -30,6 +30,8 @@ struct RecordedRequest {
 
   // The first field of that name (ASCII case-insensitive).
   std::optional<std::string> header(std::string_view name) const;
+  // How many fields have that name (ASCII case-insensitive).
+  std::size_t count(std::string_view name) const;
 };
 
 // The handler's side of one connection.
