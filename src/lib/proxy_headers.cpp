@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/http_token.h"
 #include "net/http_client.h"
 
 namespace terrix::lib {
@@ -31,17 +32,6 @@ bool contains(const std::array<std::string_view, N>& names, std::string_view nam
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool is_tchar(unsigned char c) {
-  if ((c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return true;
-  return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-bool valid_name(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return is_tchar(static_cast<unsigned char>(c));
-  });
-}
-
 bool valid_value(std::string_view value) {
   return std::all_of(value.begin(), value.end(), [](char ch) {
     auto c = static_cast<unsigned char>(ch);
@@ -50,22 +40,6 @@ bool valid_value(std::string_view value) {
 }
 
 }  // namespace
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return out;
-}
-
-std::string ascii_upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
 
 bool is_stripped_request_header(std::string_view name) {
   return contains(kStripped, ascii_lower(name));
@@ -82,7 +56,7 @@ HeaderMap sanitize_headers(const HeaderMap& headers) {
 Result<HeaderMap> outgoing_header_fields(const HeaderMap& sanitized) {
   HeaderMap fields;
   for (const auto& [name, value] : sanitized) {
-    if (!valid_name(name))
+    if (!is_http_token(name))
       return make_error("Invalid header name '" + name + "': invalid HTTP header name");
     std::string lower = ascii_lower(name);
     if (!valid_value(value)) {

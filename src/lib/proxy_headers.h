@@ -10,15 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/result.h"
 #include "net/http_head.h"
 
 namespace terrix::lib {
 
 using HeaderMap = std::map<std::string, std::string>;
-
-std::string ascii_lower(std::string_view text);
-std::string ascii_upper(std::string_view text);
 
 // True for the names a page may not set: host, origin, forwarded and the x-forwarded-*
 // and x-real-ip family.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+#include "base/http_token.h"
+
 namespace terrix::net {
 namespace {
 
@@ -11,13 +14,6 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_token_char(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-         std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
 }  // namespace
@@ -34,7 +30,7 @@ void HeadParser::start_block(std::string_view line) {
     return;
   }
   const std::string_view rest = line.substr(space + 1);
-  if (rest.size() < 3 || !std::all_of(rest.begin(), rest.begin() + 3, is_digit) ||
+  if (rest.size() < 3 || !std::all_of(rest.begin(), rest.begin() + 3, is_ascii_digit) ||
       (rest.size() > 3 && rest[3] != ' ') || rest[0] == '0') {
     malformed_ = true;
     return;
@@ -66,7 +62,7 @@ void HeadParser::feed(std::string_view line) {
   if (colon == std::string_view::npos) return;
   const std::string_view name = text.substr(0, colon);
   // A line whose name is not a token is no field; no one could use it.
-  if (name.empty() || !std::all_of(name.begin(), name.end(), is_token_char)) return;
+  if (!is_http_token(name)) return;
   fields_.push_back({std::string(name), std::string(trim(text.substr(colon + 1)))});
 }
 

@@ -1,37 +1,18 @@
 #include "net/mime.h"
 
+#include "base/ascii.h"
+#include "base/http_token.h"
+
 namespace terrix::net {
 namespace {
 
 bool is_http_blank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
-
-bool is_token(unsigned char c) {
-  if (c >= '0' && c <= '9') return true;
-  if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') return true;
-  return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-bool all_token(std::string_view s) {
-  if (s.empty()) return false;
-  for (unsigned char c : s) {
-    if (!is_token(c)) return false;
-  }
-  return true;
-}
 
 bool all_quoted_string_token(std::string_view s) {
   for (unsigned char c : s) {
     if (c != '\t' && (c < 0x20 || c == 0x7F)) return false;
   }
   return true;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return out;
 }
 
 std::string_view trim_end(std::string_view s) {
@@ -69,14 +50,14 @@ std::optional<MimeType> parse_mime_type(std::string_view s) {
   std::size_t p = slash + 1;
   std::size_t semicolon = std::min(s.find(';', p), s.size());
   std::string_view subtype = trim_end(s.substr(p, semicolon - p));
-  if (!all_token(type) || !all_token(subtype)) return std::nullopt;
-  MimeType mime{lower(type), lower(subtype), {}};
+  if (!is_http_token(type) || !is_http_token(subtype)) return std::nullopt;
+  MimeType mime{ascii_lower(type), ascii_lower(subtype), {}};
   p = semicolon;
   while (p < s.size()) {
     ++p;  // the ';'
     while (p < s.size() && is_http_blank(s[p])) ++p;
     std::size_t name_end = std::min(s.find_first_of(";=", p), s.size());
-    std::string name = lower(s.substr(p, name_end - p));
+    std::string name = ascii_lower(s.substr(p, name_end - p));
     p = name_end;
     if (p < s.size() && s[p] == ';') continue;
     if (p >= s.size()) break;
@@ -92,7 +73,7 @@ std::optional<MimeType> parse_mime_type(std::string_view s) {
       p = value_end;
       if (value.empty()) continue;
     }
-    if (all_token(name) && all_quoted_string_token(value) && !mime.parameters.contains(name)) {
+    if (is_http_token(name) && all_quoted_string_token(value) && !mime.parameters.contains(name)) {
       mime.parameters.emplace(std::move(name), std::move(value));
     }
   }

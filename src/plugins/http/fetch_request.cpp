@@ -13,14 +13,6 @@ constexpr std::array<std::string_view, 3> kForbiddenMethods = {"CONNECT", "TRACE
 constexpr std::array<std::string_view, 6> kNormalisedMethods = {"DELETE",  "GET",  "HEAD",
                                                                 "OPTIONS", "POST", "PUT"};
 
-std::string ascii_upper(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
-
 Result<std::string> parse_method(const nlohmann::json& args) {
   const auto method = args.find("method");
   if (method == args.end() || method->is_null()) return std::string("GET");
@@ -74,26 +66,6 @@ Result<std::optional<std::string>> parse_body(const nlohmann::json& args,
 }
 
 }  // namespace
-
-bool is_http_token(std::string_view text) {
-  static constexpr std::string_view kSymbols = "!#$%&'*+-.^_`|~";
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-           kSymbols.find(c) != std::string_view::npos;
-  });
-}
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return out;
-}
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && ascii_lower(a) == ascii_lower(b);
-}
 
 Result<net::Url> check_request_url(std::string_view text, const HttpScope& scope) {
   auto url = net::parse_url(text);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
+#include "base/http_token.h"
 #include "base/result.h"
 #include "net/url.h"
 #include "plugins/http/scope.h"
@@ -30,9 +32,5 @@ Result<FetchRequest> parse_fetch_request(const nlohmann::json& args, const HttpS
 
 // The URL checks of a first request and of every redirect hop.
 Result<net::Url> check_request_url(std::string_view text, const HttpScope& scope);
-
-bool is_http_token(std::string_view text);
-bool ascii_iequals(std::string_view a, std::string_view b);
-std::string ascii_lower(std::string_view text);
 
 }  // namespace terrix::plugins
