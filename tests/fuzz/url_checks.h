@@ -1,6 +1,7 @@
 // The URL parser's oracles, shared by the two URL targets: a parsed URL serialises
 // without controls or blanks (a space only inside an opaque path, as the standard
-// keeps it), and parsing that serialisation again gives the same record.
+// keeps it), its origin is its scheme, host and port (or "null"), and parsing that
+// serialisation again gives the same record.
 #pragma once
 
 #include <string>
@@ -27,6 +28,19 @@ inline std::string describe(const net::Url& url) {
          url.pathname() + " | " + url.search() + " | " + url.hash() + " | " + url.origin();
 }
 
+// A blob URL has the origin of the http(s) URL in its path; other schemes have none.
+inline std::string expected_origin(const net::Url& url) {
+  const std::string& scheme = url.scheme();
+  if (scheme == "blob") {
+    auto inner = net::parse_url(url.pathname());
+    bool web = inner && (inner->scheme() == "http" || inner->scheme() == "https");
+    return web ? expected_origin(inner.value()) : "null";
+  }
+  if (scheme != "http" && scheme != "https" && scheme != "ws" && scheme != "wss" && scheme != "ftp")
+    return "null";
+  return scheme + "://" + url.host() + (url.port() ? ":" + std::to_string(*url.port()) : "");
+}
+
 inline void check_url(std::string_view input) {
   auto url = net::parse_url(input);
   if (!url) return;
@@ -41,6 +55,9 @@ inline void check_url(std::string_view input) {
                              opaque_path);
   expect_no_blank_or_control(url->search(), "the query holds no blank");
   expect_no_blank_or_control(url->hash(), "the fragment holds no blank");
+
+  expect(url->origin() == expected_origin(url.value()),
+         "the origin is scheme, host and port (or null)", describe(url.value()));
 
   auto again = net::parse_url(href);
   if (!again) fail("the serialisation of a URL parses", href + ": " + again.error());
