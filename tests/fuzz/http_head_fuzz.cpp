@@ -2,7 +2,8 @@
 // (one per input line, 1xx blocks included) through the head reader, then the rest of
 // the input as the body through the proxy's collector (charset from the head, a small
 // storage limit so both sides of it are reached) and the answer record written back.
-// Oracles: a final status on the first line is never replaced by a later line; the
+// Oracles: a final status on the first line is never replaced by a later line; a
+// malformed head never completes, a complete one has a three-digit final status; the
 // passed-back header values hold only tab and visible ASCII; a body within the limit
 // is stored whole and is well-formed UTF-8; the written answer is JSON that gives back
 // the status and the body.
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(head.status() == first_status, "only the first line of a final head is its status",
            std::to_string(head.status()));
   }
+  if (head.malformed()) expect(!head.complete(), "a malformed head never completes");
   if (!head.complete()) return 0;
   expect(head.status() >= 200 && head.status() <= 999, "a complete head has a final status",
          std::to_string(head.status()));
