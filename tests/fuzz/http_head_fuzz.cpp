@@ -31,7 +31,8 @@ int plain_final_status(std::string_view line) {
   if (code[0] < '2' || code[0] > '5' || code[1] < '0' || code[1] > '9' || code[2] < '0' ||
       code[2] > '9')
     return 0;
-  if (line.size() > 12 && line[12] != ' ' && line[12] != '\r' && line[12] != '\n') return 0;
+  std::string_view after = line.substr(12);
+  if (after != "" && after != "\n" && after != "\r\n" && !after.starts_with(' ')) return 0;
   return (code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0');
 }
 
