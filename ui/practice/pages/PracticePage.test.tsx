@@ -2,6 +2,7 @@ import { act, fireEvent, screen, waitFor, within } from "@testing-library/react"
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { saveSession, useSettings, type SavedSession, type SessionResult } from "../../store";
+import { customSettings } from "../../store/testing/store";
 import { advance, useFakeClock } from "../testing/fakeClock";
 import { renderUnderSettings } from "../testing/settingsStore";
 import { FlashPracticePage } from "./FlashPracticePage";
@@ -114,16 +115,7 @@ describe("practice pages", () => {
     expect(save).toHaveBeenCalledTimes(1);
     const [result] = savedResults();
     expect(result.results.map((r) => r.question)).toEqual(numbers);
-    expect(result.settings).toEqual({
-      mode: "Custom",
-      practiceType: "Flash",
-      digits: 1,
-      rows: [3],
-      formula: "None",
-      subtraction: false,
-      numQuestions: 2,
-      speed: "Faster",
-    });
+    expect(result.settings).toEqual(customSettings({ speed: "Faster" }));
     fireEvent.click(screen.getByRole("button", { name: "Back to Menu" }));
     expect(screen.getByRole("tab", { name: "Structured" })).toHaveAttribute("aria-selected", "true");
     expect(field("Questions").getByRole("button", { pressed: true })).toHaveTextContent("5");
