@@ -1,27 +1,18 @@
-// Opening the stored image: decoding, validation, set-aside, migrations from every version,
-// and the shared open.
+// Opening the stored image: decoding, validation, set-aside (near the quota: startOver.test.ts),
+// migrations from every version, and the shared open.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { invoke } from "../host/invoke";
-import { LogLevel } from "../host/log";
 import { getDatabase } from "./database";
 import { encodeImage } from "./imageCodec";
 import { DB_STORAGE_KEY, PersistError, UNREADABLE_KEY } from "./imageStorage";
 import { SETTINGS_SCRIPT, TABLES_SCRIPT, VERSION_5_SCRIPT } from "./migrations";
-import { QuotaStorage, WEBKIT_QUOTA } from "./testing/quotaStorage";
+import { nativeLogLines } from "./testing/nativeLogLines";
+import { QuotaStorage } from "./testing/quotaStorage";
 import { buildImage, freshStore, openStored, storedRows } from "./testing/store";
 
 vi.mock("../host/invoke", () => ({ invoke: vi.fn(() => Promise.resolve()) }));
 beforeEach(() => vi.mocked(invoke).mockClear());
 afterEach(() => vi.restoreAllMocks());
-
-const nativeLines = () =>
-  vi
-    .mocked(invoke)
-    .mock.calls.filter(([command]) => command === "plugin:log|log")
-    .map(([, args]) => {
-      const { level, message } = args as { level: number; message: string };
-      return [level, message];
-    });
 
 // Nine pages of 4,096 bytes.
 const NEW_IMAGE_BYTES = 36_864;
@@ -124,7 +115,7 @@ describe("first start and stored values that hold no database", () => {
     expect(storage.getItem(DB_STORAGE_KEY)).toBe("x".repeat(1000));
     expect(storage.getItem(UNREADABLE_KEY)).toBeNull();
     expect(errors).not.toHaveBeenCalled();
-    expect(nativeLines()).toEqual([]);
+    expect(nativeLogLines()).toEqual([]);
   });
 
   it("puts the value back and fails when even the set-aside is refused", async () => {
@@ -136,74 +127,6 @@ describe("first start and stored values that hold no database", () => {
     expect((failure as PersistError).storageFull).toBe(false);
     expect(storage.getItem(DB_STORAGE_KEY)).toBe("not json");
     expect(storage.getItem(UNREADABLE_KEY)).toBeNull();
-  });
-});
-
-// Room in the real quota: a set-aside value near it never keeps the store from opening, and
-// the one line says how much of the value was kept.
-describe("an unreadable value near the quota", () => {
-  const newImageLength = async () => {
-    const storage = freshStore();
-    await getDatabase();
-    return storage.getItem(DB_STORAGE_KEY)!.length;
-  };
-  const said = (kept: string) => `[Store] The stored practice database could not be read; ${kept}`;
-
-  const keptWhole = () => said(`it was kept under "${UNREADABLE_KEY}" and a new database was started.`);
-  const keptPrefix = (kept: number, of: number) =>
-    said(
-      `a new database was started, and the first ${kept} of its ${of} characters, all that fit beside it, were kept under "${UNREADABLE_KEY}".`,
-    );
-
-  it.each([
-    { name: "5,000,000 characters: moved whole, since two copies do not fit", length: 5_000_000, whole: true },
-    { name: "5,200,000 characters: the new database first, then the longest prefix", length: 5_200_000, whole: false },
-    {
-      name: "the whole quota under the main key: not even the move fits",
-      length: WEBKIT_QUOTA - DB_STORAGE_KEY.length,
-      whole: false,
-    },
-  ])("$name; the store opens at every later start", async ({ length, whole }) => {
-    const image = await newImageLength();
-    const unreadable = `[${"7,".repeat(length)}`.slice(0, length - 1) + "x";
-    const storage = freshStore(new QuotaStorage(WEBKIT_QUOTA));
-    storage.setItem(DB_STORAGE_KEY, unreadable);
-    const errors = vi.spyOn(console, "error").mockImplementation(() => {});
-
-    const db = await getDatabase();
-
-    const keptLength = whole ? length : WEBKIT_QUOTA - DB_STORAGE_KEY.length - image - UNREADABLE_KEY.length;
-    const line = whole ? keptWhole() : keptPrefix(keptLength, length);
-    expect(storage.getItem(UNREADABLE_KEY)).toBe(unreadable.slice(0, keptLength));
-    expect(storage.getItem(DB_STORAGE_KEY)).toBe(encodeImage(db.export()));
-    expect(await seedRows(storage)).toHaveLength(11);
-    expect(errors.mock.calls).toEqual([[line]]);
-    expect(nativeLines()).toEqual([[LogLevel.Warn, line]]);
-
-    freshStore(storage);
-    errors.mockClear();
-    await getDatabase();
-    expect(storage.getItem(UNREADABLE_KEY)).toBe(unreadable.slice(0, keptLength));
-    expect(errors).not.toHaveBeenCalled();
-  });
-
-  it("says the value was discarded when the new database leaves room for none of it", async () => {
-    const image = await newImageLength();
-    const storage = freshStore(new QuotaStorage(DB_STORAGE_KEY.length + image + UNREADABLE_KEY.length));
-    storage.setItem(UNREADABLE_KEY, "older");
-    storage.setItem(DB_STORAGE_KEY, "not json");
-    vi.spyOn(console, "error").mockImplementation(() => {});
-
-    const db = await getDatabase();
-
-    expect(storage.getItem(DB_STORAGE_KEY)).toBe(encodeImage(db.export()));
-    expect(storage.getItem(UNREADABLE_KEY)).toBeNull();
-    expect(nativeLines()).toEqual([
-      [
-        LogLevel.Warn,
-        said("there was no room to keep it beside a new database, so it was discarded and a new database was started."),
-      ],
-    ]);
   });
 });
 

@@ -1,6 +1,6 @@
 // Where the database image is kept: one value under "terrix-desktop-db" in the window's local
-// storage (replaceable in tests), the set-aside key for an unreadable value, and the one error
-// type every failed save comes out as.
+// storage (replaceable in tests), the set-aside key for an unreadable value, which gives up its
+// room whenever the image needs it, and the one error type every failed save comes out as.
 
 export const DB_STORAGE_KEY = "terrix-desktop-db";
 export const UNREADABLE_KEY = `${DB_STORAGE_KEY}.unreadable`;
@@ -53,6 +53,21 @@ export function writeStoredImage(text: string): void {
 
 export function removeStoredImage(): void {
   storage().removeItem(DB_STORAGE_KEY);
+}
+
+// The image comes before a set-aside copy: when the storage is full and a copy is held, the copy
+// is removed, `onSetAsideRemoved` is told its length, and the write is tried once more. Throws
+// what the storage throws.
+export function writeStoredImageMakingRoom(text: string, onSetAsideRemoved: (length: number) => void): void {
+  try {
+    writeStoredImage(text);
+  } catch (error) {
+    const copy = isQuotaExceeded(error) ? storage().getItem(UNREADABLE_KEY) : null;
+    if (copy === null) throw error;
+    removeSetAside();
+    onSetAsideRemoved(copy.length);
+    writeStoredImage(text);
+  }
 }
 
 // Throws what the storage throws, a full storage included.

@@ -1,10 +1,18 @@
 // The window's one handle to the in-memory SQLite database. Every logical operation runs as one
 // transaction followed by exactly one save of the whole image; when the save fails, the
 // connection is rebuilt from the last saved bytes so that memory never holds what storage lacks.
+// A set-aside copy of an unreadable database never keeps a save from fitting.
 import type { Database, SqlJsStatic } from "sql.js";
 import { localDayKey } from "./calendar";
 import { encodeImage } from "./imageCodec";
-import { isQuotaExceeded, PersistError, writeStoredImage } from "./imageStorage";
+import {
+  isQuotaExceeded,
+  PersistError,
+  UNREADABLE_KEY,
+  writeStoredImage,
+  writeStoredImageMakingRoom,
+} from "./imageStorage";
+import { warnStore } from "./storeLog";
 
 export type SqlParam = number | string | null;
 
@@ -24,6 +32,14 @@ export interface UnitOptions {
   vacuum?: boolean;
 }
 
+// Told the length of a set-aside copy that a save removed to make room.
+export type SetAsideRemoved = (length: number) => void;
+
+export const reportSetAsideRemoved: SetAsideRemoved = (length) =>
+  warnStore(
+    `The unreadable database kept under "${UNREADABLE_KEY}" (${length} characters) was removed to make room for the practice history.`,
+  );
+
 const hasParams = (params?: SqlParam[]): params is SqlParam[] => !!params && params.length > 0;
 
 export class LocalDatabase {
@@ -37,6 +53,7 @@ export class LocalDatabase {
   constructor(
     private readonly engine: SqlJsStatic,
     image: Uint8Array | null,
+    private readonly setAsideRemoved: SetAsideRemoved = reportSetAsideRemoved,
   ) {
     this.saved = image;
     this.connection = this.connect(image);
@@ -103,8 +120,9 @@ export class LocalDatabase {
     this.save(false);
   }
 
-  // Stores the image; on a full storage VACUUMs and tries once more. A save that still fails
-  // puts memory back to the last stored image and throws a PersistError.
+  // Stores the image; on a full storage VACUUMs and tries once more, and when that is refused too,
+  // a set-aside copy gives up its room for one last try. A save that still fails puts memory back
+  // to the last stored image and throws a PersistError.
   private save(vacuumFirst: boolean): void {
     let image: Uint8Array;
     try {
@@ -116,7 +134,7 @@ export class LocalDatabase {
         if (!isQuotaExceeded(error)) throw error;
         this.connection.run("VACUUM");
         image = this.export();
-        writeStoredImage(encodeImage(image));
+        writeStoredImageMakingRoom(encodeImage(image), this.setAsideRemoved);
       }
     } catch (error) {
       this.restore();

@@ -1,10 +1,8 @@
-// A new database in place of a stored value that cannot be read. The value is kept under
-// UNREADABLE_KEY for whoever wants to recover it, but never at the cost of the new database: when
-// both do not fit, the new database is stored first and then as much of the value's beginning as
-// still fits beside it. One line, on the console and in the native log, says what was kept.
+// A new database in place of a stored value that cannot be read. The value is kept whole under
+// UNREADABLE_KEY for whoever wants to recover it, or not at all: it is set aside before the new
+// database is stored, so that it is never held nowhere, and it gives up its room when the new
+// database needs it. One line, on the console and in the native log, says which happened.
 import type { SqlJsStatic } from "sql.js";
-import { consoleLogger } from "../host/consoleLog";
-import { warn as nativeWarn } from "../host/log";
 import {
   isQuotaExceeded,
   PersistError,
@@ -14,42 +12,32 @@ import {
   writeSetAside,
   writeStoredImage,
 } from "./imageStorage";
-import { LocalDatabase } from "./localDatabase";
+import { LocalDatabase, reportSetAsideRemoved } from "./localDatabase";
 import { migrate } from "./migrations";
-
-const log = consoleLogger("[Store]");
+import { warnStore } from "./storeLog";
 
 export async function startOver(engine: SqlJsStatic, unreadable: string): Promise<LocalDatabase> {
-  let keptWhole = setAside(unreadable);
-  let db: LocalDatabase;
+  let kept = setAside(unreadable);
+  let opening = true;
+  // During the open a removal of the copy is the open's own news, told by its one line.
+  const db = new LocalDatabase(engine, null, (length) => {
+    if (opening) kept = false;
+    else reportSetAsideRemoved(length);
+  });
   try {
-    db = await newDatabase(engine);
+    await migrate(db);
   } catch (error) {
-    if (!keptWhole || !isStorageFull(error)) {
-      if (!keptWhole) putBack(unreadable);
-      throw error;
-    }
-    // The copy leaves no room for the new database: the database comes first.
-    removeSetAside();
-    keptWhole = false;
-    try {
-      db = await newDatabase(engine);
-    } catch (again) {
-      putBack(unreadable);
-      throw again;
-    }
+    if (!kept) putBack(unreadable);
+    throw error;
   }
-  report(keptWhole ? unreadable.length : keepLongestPrefix(unreadable), unreadable.length);
+  opening = false;
+  warnStore(`The stored practice database could not be read; ${kept ? KEPT : DISCARDED}`);
   return db;
 }
 
-async function newDatabase(engine: SqlJsStatic): Promise<LocalDatabase> {
-  const db = new LocalDatabase(engine, null);
-  await migrate(db);
-  return db;
-}
-
-const isStorageFull = (error: unknown) => error instanceof PersistError && error.storageFull;
+const KEPT = `it was kept under "${UNREADABLE_KEY}" and a new database was started.`;
+const DISCARDED =
+  "there was no room to keep it beside a new database, so it was discarded and a new database was started.";
 
 // Copies the value to the set-aside key, or moves it there when two copies do not fit, and takes
 // it off the main key. False when even the move did not fit: the value is then held only here.
@@ -76,24 +64,6 @@ function setAside(text: string): boolean {
   return kept;
 }
 
-// Only after the whole value is known not to fit. Storage gives no free-space figure, so the
-// longest prefix is found by trying: a prefix of length `fits` is stored, one of `tooLong` is not.
-function keepLongestPrefix(text: string): number {
-  let fits = 0;
-  let tooLong = text.length;
-  while (tooLong - fits > 1) {
-    const length = fits + Math.floor((tooLong - fits) / 2);
-    try {
-      writeSetAside(text.slice(0, length));
-      fits = length;
-    } catch (error) {
-      if (!isQuotaExceeded(error)) break;
-      tooLong = length;
-    }
-  }
-  return fits;
-}
-
 // After a failed open the value goes back where it was, so the next start finds it again. Should
 // even that be refused, the open's own failure is still what the caller must see.
 function putBack(text: string): void {
@@ -102,17 +72,4 @@ function putBack(text: string): void {
   } catch {
     // Nothing else can hold it.
   }
-}
-
-function report(kept: number, length: number): void {
-  const line = log.error(`The stored practice database could not be read; ${keptText(kept, length)}`);
-  // The console line carries the same text when the native log cannot be reached.
-  nativeWarn(line).catch(() => {});
-}
-
-function keptText(kept: number, length: number): string {
-  if (kept === length) return `it was kept under "${UNREADABLE_KEY}" and a new database was started.`;
-  if (kept === 0)
-    return "there was no room to keep it beside a new database, so it was discarded and a new database was started.";
-  return `a new database was started, and the first ${kept} of its ${length} characters, all that fit beside it, were kept under "${UNREADABLE_KEY}".`;
 }
