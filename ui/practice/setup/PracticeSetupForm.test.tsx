@@ -1,4 +1,4 @@
-import { screen, within } from "@testing-library/react";
+import { cleanup, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import type { PracticeSettings } from "../../store";
@@ -106,6 +106,25 @@ describe("PracticeSetupForm", () => {
       speed: "Normal",
     });
     expect(onStart.mock.calls[0][0]).not.toBe(onStart.mock.calls[1][0]);
+  });
+
+  it("Listening Custom starts from the stored subtraction default, switchable for one drill; Flash ignores it", async () => {
+    const stored = { listening_subtraction: "true" };
+    const { onStart, user } = await renderForm("Listening", stored);
+    await user.click(screen.getByRole("tab", { name: "Custom" }));
+    const subtraction = field("Subtraction").getByRole("button");
+    expect(subtraction).toHaveTextContent("On");
+    expect(subtraction).toHaveAttribute("aria-pressed", "true");
+    await user.click(screen.getByRole("button", { name: "Start Listening Practice" }));
+    await user.click(subtraction);
+    await user.click(screen.getByRole("button", { name: "Start Listening Practice" }));
+    expect(onStart.mock.calls.map(([record]) => record.mode === "Custom" && record.subtraction)).toEqual([true, false]);
+
+    cleanup();
+    const flash = await renderForm("Flash", stored);
+    await flash.user.click(screen.getByRole("tab", { name: "Custom" }));
+    await flash.user.click(screen.getByRole("button", { name: "Start Flash Practice" }));
+    expect(flash.onStart.mock.calls[0][0]).toMatchObject({ mode: "Custom", subtraction: false });
   });
 
   it("labels its fields as the student reads them", async () => {

@@ -54,7 +54,8 @@ export function initialSetup(type: PracticeType, settings: UserSettings): SetupS
     digits: 1,
     rows: [3, 5, 7],
     formula: "None",
-    subtraction: false,
+    // The Settings page's Listening default; Flash has no subtraction.
+    subtraction: listening && settings.listening_subtraction,
   };
 }
 
