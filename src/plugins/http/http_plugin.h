@@ -1,12 +1,14 @@
 // The HTTP plug-in: a scoped fetch for the page. Commands (arguments are named):
 //   fetch {method, url, headers: [[name, value], ...], body: Base64 | null} -> rid
 //   fetch_send {rid}        -> {status, statusText, url, headers, rid} once the head arrived
-//   fetch_read_body {rid}   -> {data: Base64, done}
+//   fetch_read_body {rid}   -> {data: Base64, done}; after a failed send, the send's failure
 //   fetch_cancel {rid}      -> null; a pending or later fetch_send fails with the abort text
 //   fetch_cancel_body {rid} -> null; drops the body and its transfer, releases rid
 // Every URL, the first and each redirect hop's, must match the allow scope that the
 // capability gives this plug-in (PluginContext::allow_scope("http")). Request ids
-// belong to the page that made them and die with it. Commands run on the main thread;
+// belong to the page that made them and die with it. The page's next fetch forgets the
+// ids whose body has been read to its end or whose send failed: a call with such an id
+// then answers "http: unknown request id N". Commands run on the main thread;
 // transfers run on the runtime's workers.
 #pragma once
 

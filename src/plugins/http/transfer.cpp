@@ -181,14 +181,10 @@ void Transfer::run(HeadCallback on_head) {
   auto head = cancelled ? Result<ResponseHead>(make_error(kAbortedText)) : exchange_head();
   if (!head) {
     end_hop();
-    const std::string error = head.error();
+    // Released before the send is answered, so the page's next fetch forgets it: until then a
+    // read of this body, pending or later, gets the send's failure.
+    finish_body(head.error(), true);
     on_head(std::move(head));
-    // A read of this body, pending or later, gets the send's failure.
-    {
-      const std::lock_guard lock(mutex_);
-      released_ = true;
-    }
-    finish_body(error);
     return;
   }
   on_head(std::move(head));
@@ -209,10 +205,11 @@ void Transfer::stream_body() {
   }
 }
 
-void Transfer::finish_body(std::optional<std::string> error) {
+void Transfer::finish_body(std::optional<std::string> error, bool release) {
   std::unique_lock lock(mutex_);
   body_ended_ = true;
   body_error_ = std::move(error);
+  released_ = released_ || release;
   deliver_pending(lock);
 }
 

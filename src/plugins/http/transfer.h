@@ -53,7 +53,8 @@ class Transfer {
   // on_chunk is called once: with the next data, with {"", done} at the end, or with
   // the failure. One read at a time.
   void read_body(ChunkCallback on_chunk);
-  // True once nothing more can come from this transfer.
+  // True once the plug-in may forget this transfer: its body's end was read, or its send
+  // failed (the page's script never reads the body of a failed send).
   bool released() const;
 
   static constexpr const char* kAbortedText = "http: the request was aborted";
@@ -72,7 +73,7 @@ class Transfer {
   Pump pump(bool until_head);
   Result<ResponseHead> exchange_head();
   void stream_body();
-  void finish_body(std::optional<std::string> error);
+  void finish_body(std::optional<std::string> error, bool release = false);
   void deliver_pending(std::unique_lock<std::mutex>& lock);
   bool take_body(std::string_view bytes);
 

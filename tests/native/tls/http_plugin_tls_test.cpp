@@ -158,6 +158,20 @@ TEST_F(HttpPluginTls, AReadAfterAFailedSendGetsTheSendsFailure) {
   }
 }
 
+// A failed send is not kept for a read that never comes: the page's next fetch forgets
+// its id, and a read after that fetch is refused as unknown.
+TEST_F(HttpPluginTls, TheNextFetchForgetsAFailedSend) {
+  handler_ = [](const RecordedRequest&, Exchange&) {};  // closes without an answer
+  const nlohmann::json get = {{"method", "GET"}, {"url", std::string("https://") + kApi + "/"}};
+  const auto rid = call("fetch", get);
+  ASSERT_TRUE(rid.ok);
+  ASSERT_FALSE(call("fetch_send", {{"rid", rid.value}}).ok);
+  ASSERT_TRUE(call("fetch", get).ok);
+  const auto read = call("fetch_read_body", {{"rid", rid.value}});
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.value, "http: unknown request id " + rid.value.dump());
+}
+
 TEST_F(HttpPluginTls, RefusedUrlsNeverConnect) {
   for (const std::string& url :
        {std::string("https://") + kEvil + "/", std::string("http://") + kApi + "/",
