@@ -1,6 +1,6 @@
-// The URL parser behind a special scheme: the first byte picks the scheme and slashes
-// written before the rest, so every input reaches the authority, host (IPv4, IPv6,
-// IDNA), port and path states of http(s), ws(s), ftp and file.
+// The URL parser behind one of the web schemes that have an authority (http(s), ws(s),
+// ftp and file): the first byte picks the scheme and slashes written before the rest, so
+// every input reaches the authority, host (IPv4, IPv6, IDNA), port and path states.
 #include <array>
 
 #include "url_checks.h"
