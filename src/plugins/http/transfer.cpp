@@ -27,10 +27,6 @@ bool sent_by_curl_only(std::string_view name) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // The Location of a redirect head resolved against the hop's URL, as curl would
 // follow it; nullopt when there is none or it does not resolve.
 std::optional<std::string> redirect_target(const std::string& hop_url,
